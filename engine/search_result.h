@@ -1,13 +1,17 @@
 #pragma once
 // The outcome of a search that reached a result.
 
-#include "technology_variant.h"
+#include "engine/technology_variant.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
 enum class TResultKind { Single, Laplace, Wald };
+
+// A result names at most this many of the best variants.
+inline constexpr int RankedPlaceCount = 5;
 
 struct TRankedVariant {
     int Place = 0; // 1..5
@@ -24,7 +28,15 @@ struct TSearchResult {
     // the results window and the report give as "known".
     int CatalogueCount = CatalogueSize;
     std::string CriterionHeading;
-    std::array<TRankedVariant, 5> Ranked;
+    std::array<TRankedVariant, RankedPlaceCount> Ranked;
     std::vector<std::string> InternalHeadings; // ranked kinds only
     std::vector<std::string> ExternalHeadings; // Wald only
 };
+
+// The places a result fills, which the results table shows as rows: the one
+// variant of a single result, else the first min(n, 5).
+inline int ShownPlaceCount(const TSearchResult& result) {
+    if (result.Kind == TResultKind::Single)
+        return 1;
+    return std::clamp(result.AdmissibleCount, 0, RankedPlaceCount);
+}
