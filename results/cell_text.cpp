@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTextLayout>
 #include <QToolTip>
 
@@ -91,4 +93,16 @@ bool WrappedCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     else
         QToolTip::hideText();
     return true;
+}
+
+void FittedHeaderView::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const {
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    // The rectangle is only set after this call; the label's room depends on
+    // the section's size and the style's border and padding.
+    QStyleOptionHeader section = *option;
+    section.rect = QRect(0, 0, sectionSize(logicalIndex), height());
+    const int room = style()->subElementRect(QStyle::SE_HeaderLabel, &section, this).width();
+    QString& text = option->text;
+    while (text.startsWith(QLatin1Char(' ')) && option->fontMetrics.horizontalAdvance(text) > room)
+        text.remove(0, 1);
 }

@@ -5,6 +5,7 @@
 // elsewhere (a tool tip, the clipboard).
 
 #include <QFont>
+#include <QHeaderView>
 #include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -34,4 +35,16 @@ public:
                const QModelIndex& index) const override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+};
+
+// The grid's header: a section title wider than its box (inside the border
+// and padding) gives up its leading blanks, one at a time, before its letters
+// would reach the border. The title itself is kept as it stands.
+class FittedHeaderView : public QHeaderView {
+    Q_OBJECT
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
 };

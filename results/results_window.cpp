@@ -236,7 +236,9 @@ TForm4::TForm4(QWidget* parent)
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(DataRowHeight);
-    QHeaderView* header = m_grid->horizontalHeader();
+    auto* header = new FittedHeaderView(Qt::Horizontal, m_grid);
+    header->setSectionsClickable(true); // as the table's own header: a click selects the column
+    m_grid->setHorizontalHeader(header);
     header->setFont(plain);
     header->setFixedHeight(HeaderRowHeight);
     header->setHighlightSections(false);

@@ -123,9 +123,7 @@ void StyleVariantsGrid(QTableWidget* grid, const std::vector<int>& widths, int b
             if (gridColumn >= 3)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (gridColumn >= 2 && gridColumn <= boldUpTo) {
-                QFont font = grid->font();
-                font.setBold(true);
-                item->setFont(font);
+                item->setFont(PixelFont(QStringLiteral("Tahoma"), grid->font().pixelSize(), true));
             }
         }
     }

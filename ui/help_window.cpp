@@ -1,10 +1,10 @@
 #include "ui/help_window.h"
 
 #include "widgets/contacts.h"
+#include "widgets/overstruck_label.h"
 #include "widgets/window_look.h"
 #include "widgets/windows_fonts.h"
 
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
@@ -77,18 +77,6 @@ QLabel* AddParagraph(QWidget* parent, const QString& name, const QRect& geometry
     return label;
 }
 
-// The heading's face. MS Sans Serif is a bitmap face; where the registered
-// copy lacks the 16-pixel size, Tahoma (its outline successor) stands in
-// rather than a smaller heading.
-QFont HeadingFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(16);
-    font.setBold(true);
-    if (QFontInfo(font).pixelSize() != 16)
-        font.setFamily(QStringLiteral("Tahoma"));
-    return font;
-}
-
 LinkLabel* AddLink(QWidget* parent, const QString& name, const QRect& geometry,
                    const QString& text) {
     auto* link = new LinkLabel(text, parent);
@@ -109,12 +97,12 @@ TForm6::TForm6(QWidget* parent) : SkinnedDialog(Caption, SystemMenuButton | Clos
     resize(ClientWidth, ClientHeight);
     setMinimumSize(107, 36);
 
-    auto* heading = new QLabel(QStringLiteral("СПРАВКА"), this);
+    auto* heading = new OverstruckLabel(QStringLiteral("СПРАВКА"), this);
     Describe(heading, QStringLiteral("ProductName"));
     heading->setTextFormat(Qt::PlainText);
     heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     heading->setGeometry(414, 61, 84, 20);
-    heading->setFont(HeadingFont());
+    heading->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 16, true));
     SetTextColour(heading, QColor(0x00, 0x00, 0x80));
 
     AddParagraph(

@@ -1,6 +1,7 @@
 #include "widgets/skinned_window.h"
 
 #include "widgets/server_position.h"
+#include "widgets/windows_fonts.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -108,10 +109,7 @@ protected:
         gradient.setColorAt(0, TitleTop);
         gradient.setColorAt(1, TitleBottom);
         painter.fillRect(rect(), gradient);
-        QFont font(QStringLiteral("Tahoma"));
-        font.setPixelSize(11);
-        font.setBold(true);
-        painter.setFont(font);
+        painter.setFont(PixelFont(QStringLiteral("Tahoma"), 11, true));
         painter.setPen(Qt::white);
         const int left = m_systemMenu ? m_systemMenu->geometry().right() + 6 : 6;
         painter.drawText(QRect(left, 0, width() - left, height()), Qt::AlignVCenter | Qt::AlignLeft,

@@ -15,8 +15,17 @@ inline const QString TimesNewRoman = QStringLiteral("Times New Roman");
 // the toolkit's substitute is used instead.
 void RegisterWindowsFonts();
 
-// The face `family` at `pixelSize` pixels.
+// The face `family` at `pixelSize` pixels. Wine's Tahoma Bold is bold only
+// in its hand-drawn bitmaps (its outlines are the regular face's), and only
+// the 11- and 12-pixel ones hold every letter the windows use; at those sizes
+// a bold Tahoma is drawn from them, without smoothing, as on Windows.
 QFont PixelFont(const QString& family, int pixelSize, bool bold = false, bool underline = false);
+
+// The file of a Windows face that exists only as bitmaps of a few sizes
+// (MS Sans Serif); empty for any other family or when the file is missing.
+// Qt reaches such a face at its first size only, so the other sizes are read
+// from the file itself.
+QString BitmapFaceFile(const QString& family);
 
 // Times New Roman at `pixelSize` pixels, the face of most texts.
 QFont TimesFont(int pixelSize, bool bold = false, bool underline = false);

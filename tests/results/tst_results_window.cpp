@@ -189,6 +189,46 @@ private slots:
         QCOMPARE(table->item(0, 3)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     }
 
+    // Every header's letters keep the same clear gap to both borders of their
+    // section, the narrow "  Место" (wider than its box with its blanks)
+    // included; what is drawn is read from the pixels.
+    void headerTextsKeepTheirMargins() {
+        TForm4 window;
+        window.ShowSearchResult(RankedResult(3, TResultKind::Wald), Request({}, NoSubject));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QHeaderView* header = grid(window)->horizontalHeader();
+        const QImage picture = header->grab().toImage();
+        // The section border is drawn 1 px wide, then comes the header's
+        // 2-px padding; letters start no nearer.
+        const int margin = 3;
+        for (int column = 0; column < 4; ++column) {
+            const int left = header->sectionViewportPosition(column);
+            const int right = left + header->sectionSize(column) - 1; // the border column
+            int firstInk = -1;
+            int lastInk = -1;
+            for (int x = left; x < right; ++x) {
+                for (int y = 1; y < picture.height() - 2; ++y) {
+                    if (qGray(picture.pixel(x, y)) < 110) {
+                        if (firstInk < 0)
+                            firstInk = x;
+                        lastInk = x;
+                        break;
+                    }
+                }
+            }
+            QVERIFY2(firstInk >= 0, qPrintable(QString::number(column)));
+            QVERIFY2(
+                firstInk - left >= margin,
+                qPrintable(
+                    QStringLiteral("column %1: left gap %2 px").arg(column).arg(firstInk - left)));
+            QVERIFY2(right - lastInk > margin,
+                     qPrintable(QStringLiteral("column %1: right gap %2 px")
+                                    .arg(column)
+                                    .arg(right - lastInk - 1)));
+        }
+        QCOMPARE(grid(window)->horizontalHeaderItem(0)->text(), QStringLiteral("  Место"));
+    }
+
     // When the window grows the grid grows between the heading and the note;
     // the note and the mail link keep their distance to the bottom edge, the
     // print button its distance to the right edge; at the laid-out size
