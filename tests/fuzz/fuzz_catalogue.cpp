@@ -9,7 +9,9 @@
 // the coverage that guides the fuzzer is that of the reader and the engine.
 
 #include "search/catalogue.h"
+#include "search/filter_parameters.h"
 #include "search/search.h"
+#include "search/search_request.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -42,18 +44,6 @@ void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // Limits wide enough for every row the seeds hold, so a mutated file is
 // read row by row rather than filtered away.
-TFilterParameters WideOpenParameters() {
-    TFilterParameters p;
-    p.k = p.s = 5.0;
-    p.l = 9999;
-    p.m = 100;
-    p.n = 1.0e12L;
-    p.o = 45;
-    p.p = p.t = 50;
-    p.r1 = p.r2 = p.r3 = 0;
-    return p;
-}
-
 SearchInputs FullSearch() {
     SearchInputs in;
     in.CriteriaGroup = FullGroup;
@@ -105,14 +95,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Fail("writing the catalogue file");
     }
 
-    const TCatalogueOutcome filtered = RunCatalogueFilter(g_catalogue, WideOpenParameters());
+    // The filter runs the very query the search will run: SQLite reads a
+    // row's later columns only when its earlier comparisons pass, so other
+    // limits may step past a damaged page that these reach, or the reverse.
+    SearchInputs inputs = FullSearch();
+    SearchInputs validated = inputs;
+    const TFilterParameters parameters =
+        BindFilterParameters(std::get<TSearchRequest>(ValidateSearchRequest(validated)));
+    const TCatalogueOutcome filtered = RunCatalogueFilter(g_catalogue, parameters);
     if (const auto* error = std::get_if<TCatalogueError>(&filtered)) {
         if (error->Text.trimmed().isEmpty())
             Fail("a failure comes with its text");
     }
     CheckFileUntouched(bytes);
 
-    SearchInputs inputs = FullSearch();
     SearchState state;
     const SearchOutcome outcome = RunSearch(inputs, g_catalogue, state);
     switch (outcome.Kind) {
