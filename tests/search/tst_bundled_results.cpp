@@ -61,7 +61,10 @@ namespace {
 const QString GoldenPath = QStringLiteral(ZIRS_TEST_DATA_DIR "/bundled_results.json");
 
 QJsonObject SearchAnswer(const QJsonObject& request) {
-    SearchInputs inputs = GoldenRequestInputs(request);
+    auto read = GoldenRequestInputs(request);
+    if (const auto* error = std::get_if<QString>(&read))
+        return QJsonObject{{QStringLiteral("request error"), *error}};
+    SearchInputs& inputs = std::get<SearchInputs>(read);
     SearchState state;
     const SearchOutcome outcome = RunSearch(inputs, QStringLiteral(ZIRS_BUILT_CATALOGUE), state);
     return GoldenAnswer(outcome, inputs, state);

@@ -9,12 +9,16 @@
 #include <QJsonObject>
 #include <QStringList>
 
-// The request as the main window would hold it: the group's and the subject's
-// rules set the ticks, "internal" and "external" then replace them.
+#include <variant>
+
+// The request read as zirs-search reads a batch row, into the inputs the
+// main window would hold: the group's and the subject's rules set the ticks,
+// "internal" and "external" then replace them; an error text when the tool
+// would refuse the request.
 // Keys: address, group, subject, slope, volume, thickness, cost, temperature,
 // wear (texts), open-fire, weighting, power-supply (true when ticked),
 // internal, external ("0,3,7").
-SearchInputs GoldenRequestInputs(const QJsonObject& request);
+std::variant<SearchInputs, QString> GoldenRequestInputs(const QJsonObject& request);
 
 // The same request as zirs-search options: "--key value", or "--key" alone
 // for a ticked condition; --tables is added.

@@ -10,13 +10,6 @@ QString Utf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QJsonArray TextList(const std::vector<std::string>& texts) {
-    QJsonArray list;
-    for (const std::string& text : texts)
-        list.append(Utf8(text));
-    return list;
-}
-
 QString KindName(TResultKind kind) {
     switch (kind) {
     case TResultKind::Single:
@@ -50,6 +43,13 @@ QJsonObject MatrixJson(const TNormalizedMatrix& matrix) {
 }
 
 } // namespace
+
+QJsonArray TextList(const std::vector<std::string>& texts) {
+    QJsonArray list;
+    for (const std::string& text : texts)
+        list.append(Utf8(text));
+    return list;
+}
 
 QJsonObject SearchAnswerJson(const SearchOutcome& outcome, const SearchInputs& inputs,
                              const SearchState& state, bool withTables) {

@@ -3,7 +3,11 @@
 
 #include "search/search.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
+
+#include <string>
+#include <vector>
 
 // status, message, fields, and for a result: kind, counts, heading, ranked
 // places and the headings of the criteria applied; with `withTables`, when
@@ -11,3 +15,6 @@
 // them.
 QJsonObject SearchAnswerJson(const SearchOutcome& outcome, const SearchInputs& inputs,
                              const SearchState& state, bool withTables);
+
+// Texts (headings, names) as a JSON array of strings.
+QJsonArray TextList(const std::vector<std::string>& texts);
