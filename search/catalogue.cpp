@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -99,21 +100,6 @@ std::variant<ColumnPositions, TCatalogueError> LocateColumns(const QSqlRecord& r
     return c;
 }
 
-bool IsNumber(const QVariant& cell) {
-    if (cell.isNull())
-        return false;
-    switch (cell.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 TTechnologyVariant ReadVariant(const QSqlQuery& query, const ColumnPositions& c) {
     TTechnologyVariant v;
     v.Name = query.value(c.Name).toString().toStdString();
@@ -133,6 +119,27 @@ TTechnologyVariant ReadVariant(const QSqlQuery& query, const ColumnPositions& c)
     for (int j = 0; j < ExternalFactorCount; ++j)
         v.ExternalValues[j] = CatalogueCellText(query.value(c.External[j]));
     return v;
+}
+
+// Steps through the executed filter query and reads the rows it admits.
+TCatalogueOutcome ReadAdmittedRows(QSqlQuery& query, const ColumnPositions& columns) {
+    std::vector<TTechnologyVariant> variants;
+    while (query.next()) {
+        // SQLite ranks any text above every number, so a text cell (an empty
+        // string, say) would pass an "at least" bound; every bound is a
+        // numeric comparison, and a cell that holds no number fails it.
+        const bool numeric =
+            std::all_of(columns.Compared.begin(), columns.Compared.end(),
+                        [&query](int column) { return IsCatalogueNumber(query.value(column)); });
+        if (numeric)
+            variants.push_back(ReadVariant(query, columns));
+    }
+    // A page damaged further into the table shows up only while stepping.
+    const QSqlError error = query.lastError();
+    query.finish();
+    if (error.isValid())
+        return TCatalogueError{EngineErrorText(error)};
+    return variants;
 }
 
 // The number of rows of the catalogue table, the figure the results speak of
@@ -168,21 +175,7 @@ TCatalogueOutcome RunQuery(QSqlDatabase& db, const TFilterParameters& parameters
         return *error;
     const auto& columns = std::get<ColumnPositions>(located);
 
-    std::vector<TTechnologyVariant> variants;
-    while (query.next()) {
-        // SQLite ranks any text above every number, so a text cell (an empty
-        // string, say) would pass an "at least" bound; every bound is a
-        // numeric comparison, and a cell that holds no number fails it.
-        bool numeric = true;
-        for (const int column : columns.Compared)
-            numeric = numeric && IsNumber(query.value(column));
-        if (numeric)
-            variants.push_back(ReadVariant(query, columns));
-    }
-    // A page damaged further into the table shows up only while stepping.
-    if (query.lastError().isValid())
-        return TCatalogueError{EngineErrorText(query.lastError())};
-    return variants;
+    return ReadAdmittedRows(query, columns);
 }
 
 } // namespace
@@ -243,6 +236,21 @@ std::string CatalogueCellText(const QVariant& cell) {
     }
     default:
         return cell.toString().toStdString();
+    }
+}
+
+bool IsCatalogueNumber(const QVariant& cell) {
+    if (cell.isNull())
+        return false;
+    switch (cell.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -318,20 +326,8 @@ TCatalogueOutcome TCatalogueConnection::Filter(const TFilterParameters& paramete
     BindParameters(query, parameters);
     if (!query.exec())
         return TCatalogueError{EngineErrorText(query.lastError())};
-    const ColumnPositions& columns = Current->Columns;
-    std::vector<TTechnologyVariant> variants;
-    while (query.next()) {
-        // The same numeric test of the compared cells as a single search.
-        bool numeric = true;
-        for (const int column : columns.Compared)
-            numeric = numeric && IsNumber(query.value(column));
-        if (numeric)
-            variants.push_back(ReadVariant(query, columns));
-    }
-    const QSqlError error = query.lastError();
-    query.finish();
-    if (error.isValid())
-        return TCatalogueError{EngineErrorText(error)};
-    catalogueRows = Current->CatalogueRows;
-    return variants;
+    TCatalogueOutcome outcome = ReadAdmittedRows(query, Current->Columns);
+    if (std::holds_alternative<std::vector<TTechnologyVariant>>(outcome))
+        catalogueRows = Current->CatalogueRows;
+    return outcome;
 }

@@ -50,6 +50,10 @@ TCatalogueOutcome RunCatalogueFilter(const QString& cataloguePath,
 // text as it stands.
 std::string CatalogueCellText(const QVariant& cell);
 
+// Whether a catalogue cell holds a number (an integer or a fixed-point
+// value), not a text or nothing.
+bool IsCatalogueNumber(const QVariant& cell);
+
 // A catalogue connection kept for many searches, for batch work: the file is
 // opened read-only once and the filter query prepared once; each search only
 // binds its parameters. Connections belong to the thread that opened them,

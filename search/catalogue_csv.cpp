@@ -30,21 +30,12 @@ void AppendQuoted(QByteArray& out, const QString& text) {
 void AppendCell(QByteArray& out, const QVariant& cell) {
     if (cell.isNull())
         return;
-    switch (cell.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
+    if (IsCatalogueNumber(cell))
         out += QByteArray::fromStdString(CatalogueCellText(cell));
-        return;
-    case QMetaType::QByteArray:
+    else if (cell.typeId() == QMetaType::QByteArray)
         AppendQuoted(out, QString::fromUtf8(cell.toByteArray()));
-        return;
-    default:
+    else
         AppendQuoted(out, cell.toString());
-        return;
-    }
 }
 
 struct Field {
