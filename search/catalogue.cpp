@@ -153,29 +153,33 @@ std::optional<TCatalogueError> CountCatalogueRows(QSqlDatabase& db, int& catalog
     return std::nullopt;
 }
 
-TCatalogueOutcome RunQuery(QSqlDatabase& db, const TFilterParameters& parameters,
-                           int& catalogueRows) {
-    // The count and the filter read one snapshot of the file.
+// Opens the read transaction, counts the catalogue's rows and runs the
+// filter query with `parameters` on `query`, so that the count and the filter
+// read one snapshot of the file. The result's columns are located before any
+// row, so a catalogue without one of them fails even when no row is admitted.
+std::variant<ColumnPositions, TCatalogueError> StartFilter(QSqlDatabase& db, QSqlQuery& query,
+                                                           const TFilterParameters& parameters,
+                                                           int& catalogueRows) {
     if (!db.transaction())
         return TCatalogueError{EngineErrorText(db.lastError())};
     if (std::optional<TCatalogueError> error = CountCatalogueRows(db, catalogueRows))
         return *error;
-    QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(FilterQueryText()))
         return TCatalogueError{EngineErrorText(query.lastError())};
     BindParameters(query, parameters);
     if (!query.exec())
         return TCatalogueError{EngineErrorText(query.lastError())};
+    return LocateColumns(query.record());
+}
 
-    // The result's columns are checked before any row, so a catalogue
-    // without one of them fails even when no row is admitted.
-    auto located = LocateColumns(query.record());
-    if (auto* error = std::get_if<TCatalogueError>(&located))
+TCatalogueOutcome RunQuery(QSqlDatabase& db, const TFilterParameters& parameters,
+                           int& catalogueRows) {
+    QSqlQuery query(db);
+    auto started = StartFilter(db, query, parameters, catalogueRows);
+    if (auto* error = std::get_if<TCatalogueError>(&started))
         return *error;
-    const auto& columns = std::get<ColumnPositions>(located);
-
-    return ReadAdmittedRows(query, columns);
+    return ReadAdmittedRows(query, std::get<ColumnPositions>(started));
 }
 
 } // namespace
@@ -297,21 +301,11 @@ std::optional<TCatalogueError> TCatalogueConnection::Open(const QString& catalog
     // One read transaction for the connection's life: the file is locked
     // for reading once, not again for every search, and the row count and
     // every search of the batch see the same catalogue.
-    if (!db.transaction())
-        return TCatalogueError{EngineErrorText(db.lastError())};
-    if (std::optional<TCatalogueError> error = CountCatalogueRows(db, session->CatalogueRows))
-        return *error;
     QSqlQuery& query = session->Query.emplace(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(FilterQueryText()))
-        return TCatalogueError{EngineErrorText(query.lastError())};
-    BindParameters(query, TFilterParameters{});
-    if (!query.exec())
-        return TCatalogueError{EngineErrorText(query.lastError())};
-    auto located = LocateColumns(query.record());
-    if (auto* error = std::get_if<TCatalogueError>(&located))
+    auto started = StartFilter(db, query, TFilterParameters{}, session->CatalogueRows);
+    if (auto* error = std::get_if<TCatalogueError>(&started))
         return *error;
-    session->Columns = std::get<ColumnPositions>(located);
+    session->Columns = std::get<ColumnPositions>(started);
     query.finish();
     Current = std::move(session);
     return std::nullopt;
