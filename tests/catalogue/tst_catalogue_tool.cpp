@@ -2,11 +2,13 @@
 // the CSV round trip through files, and old Access files that cannot be
 // carried over, which must never leave a catalogue behind.
 
+#include "tests/support/catalogue_writer.h"
+#include "tests/support/program_run.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -14,30 +16,8 @@
 
 namespace {
 
-struct Run {
-    int ExitCode = -1;
-    QByteArray Out;
-    QString Err;
-};
-
-Run Tool(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(ZIRS_CATALOGUE_PROGRAM), arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("zirs-catalogue did not finish");
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
+ProgramRun Tool(const QStringList& arguments) {
+    return RunProgram(QStringLiteral(ZIRS_CATALOGUE_PROGRAM), arguments);
 }
 
 // The Jet 4 signature followed by a page 0 of zeros and junk pages.
@@ -79,13 +59,13 @@ void CatalogueToolTest::usageErrors_data() {
 
 void CatalogueToolTest::usageErrors() {
     QFETCH(QStringList, arguments);
-    const Run run = Tool(arguments);
+    const ProgramRun run = Tool(arguments);
     QCOMPARE(run.ExitCode, 2);
-    QVERIFY(run.Err.contains("Использование:"));
+    QVERIFY(run.ErrorText().contains("Использование:"));
 }
 
 void CatalogueToolTest::checkStatusAndJson() {
-    Run clean = Tool({"check", ZIRS_BUILT_CATALOGUE});
+    ProgramRun clean = Tool({"check", ZIRS_BUILT_CATALOGUE});
     QCOMPARE(clean.ExitCode, 0);
     QVERIFY(clean.Out.isEmpty());
 
@@ -103,14 +83,14 @@ void CatalogueToolTest::checkStatusAndJson() {
     }
     QSqlDatabase::removeDatabase("broken");
 
-    const Run lines = Tool({"check", broken});
+    const ProgramRun lines = Tool({"check", broken});
     QCOMPARE(lines.ExitCode, 1);
     const QStringList found = QString::fromUtf8(lines.Out).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(found.size(), 2);
     QVERIFY(found[0].startsWith("ошибка: строка 3 («"));
     QVERIFY(found[1].contains("столбец «Утяжеление»: нужно 0 или 1, а стоит 5"));
 
-    const Run json = Tool({"check", broken, "--json"});
+    const ProgramRun json = Tool({"check", broken, "--json"});
     QCOMPARE(json.ExitCode, 1);
     const QJsonArray array = QJsonDocument::fromJson(json.Out).array();
     QCOMPARE(array.size(), 2);
@@ -127,29 +107,30 @@ void CatalogueToolTest::csvRoundTripThroughFiles() {
     QCOMPARE(Tool({"export", ZIRS_BUILT_CATALOGUE, "--csv", csv}).ExitCode, 0);
     QCOMPARE(Tool({"import", csv, "--into", copy}).ExitCode, 0);
     QCOMPARE(Tool({"export", copy, "--csv", again}).ExitCode, 0);
-    QCOMPARE(Bytes(again), Bytes(csv));
+    QCOMPARE(FileBytes(again), FileBytes(csv));
 
     // An existing catalogue is not touched without --replace.
-    const QByteArray before = Bytes(copy);
-    const Run refused = Tool({"import", csv, "--into", copy});
+    const QByteArray before = FileBytes(copy);
+    const ProgramRun refused = Tool({"import", csv, "--into", copy});
     QCOMPARE(refused.ExitCode, 1);
-    QVERIFY(refused.Err.contains("--replace"));
-    QCOMPARE(Bytes(copy), before);
+    QVERIFY(refused.ErrorText().contains("--replace"));
+    QCOMPARE(FileBytes(copy), before);
 
     // A spreadsheet edit that breaks a score is refused, with the finding.
-    QByteArray edited = Bytes(csv);
+    QByteArray edited = FileBytes(csv);
     const int lineEnd = edited.indexOf("\r\n") + 2;
     const int secondLine = edited.indexOf("\r\n", lineEnd);
     QByteArray row = edited.mid(lineEnd, secondLine - lineEnd);
     QList<QByteArray> cells = row.split(';');
     cells[cells.size() - 1] = "7";
     edited.replace(lineEnd, row.size(), cells.join(';'));
-    Write(csv, edited);
-    const Run faulty = Tool({"import", csv, "--into", copy, "--replace"});
+    WriteFileBytes(csv, edited);
+    const ProgramRun faulty = Tool({"import", csv, "--into", copy, "--replace"});
     QCOMPARE(faulty.ExitCode, 1);
-    QVERIFY2(faulty.Err.contains("строка 1 («") && faulty.Err.contains("«Электроснабжение»"),
-             qPrintable(faulty.Err));
-    QCOMPARE(Bytes(copy), before);
+    QVERIFY2(faulty.ErrorText().contains("строка 1 («") &&
+                 faulty.ErrorText().contains("«Электроснабжение»"),
+             qPrintable(faulty.ErrorText()));
+    QCOMPARE(FileBytes(copy), before);
     QVERIFY(!QFile::exists(copy + ".bak"));
 }
 
@@ -172,12 +153,12 @@ void CatalogueToolTest::legacyFilesThatCannotBeCarriedOver() {
     QFETCH(QString, message);
     const QString old = m_dir.filePath("old.mdb");
     const QString target = m_dir.filePath("new.mdb");
-    Write(old, file);
-    const Run run = Tool({"import-legacy", old, "--into", target});
+    WriteFileBytes(old, file);
+    const ProgramRun run = Tool({"import-legacy", old, "--into", target});
     QCOMPARE(run.ExitCode, 1);
-    QVERIFY2(run.Err.contains(QRegularExpression(message)), qPrintable(run.Err));
+    QVERIFY2(run.ErrorText().contains(QRegularExpression(message)), qPrintable(run.ErrorText()));
     QVERIFY(!QFile::exists(target));
-    QCOMPARE(Bytes(old), file);
+    QCOMPARE(FileBytes(old), file);
 }
 
 QTEST_GUILESS_MAIN(CatalogueToolTest)

@@ -2,8 +2,10 @@
 // Jet writer (checked against mdb-export as well) come over cell for cell,
 // and damaged ones give a clear error and never a catalogue.
 
+#include "tests/support/catalogue_writer.h"
+#include "tests/support/program_run.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -15,34 +17,8 @@
 
 namespace {
 
-struct Run {
-    int ExitCode = -1;
-    QByteArray Out;
-    QString Err;
-};
-
-Run Program(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("%s did not finish", qPrintable(program));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
-}
-
-Run Tool(const QStringList& arguments) {
-    return Program(QStringLiteral(ZIRS_CATALOGUE_PROGRAM), arguments);
-}
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
+ProgramRun Tool(const QStringList& arguments) {
+    return RunProgram(QStringLiteral(ZIRS_CATALOGUE_PROGRAM), arguments);
 }
 
 constexpr int Page = 4096;
@@ -75,9 +51,10 @@ void LegacyImportTest::initTestCase() {
     const QString python = QStandardPaths::findExecutable("python3");
     if (python.isEmpty())
         QSKIP("python3 is needed for the Jet writer");
-    const Run made = Program(python, {QStringLiteral(ZIRS_TEST_SOURCE_DIR "/legacy_fixtures.py"),
-                                      ZIRS_BUILT_CATALOGUE, m_dir.path()});
-    QVERIFY2(made.ExitCode == 0, qPrintable(made.Err));
+    const ProgramRun made =
+        RunProgram(python, {QStringLiteral(ZIRS_TEST_SOURCE_DIR "/legacy_fixtures.py"),
+                            ZIRS_BUILT_CATALOGUE, m_dir.path()});
+    QVERIFY2(made.ExitCode == 0, qPrintable(made.ErrorText()));
 }
 
 void LegacyImportTest::writerAgreesWithMdbExport() {
@@ -87,7 +64,8 @@ void LegacyImportTest::writerAgreesWithMdbExport() {
     // mdb-export itself looks names up in the charset MDBICONV names.
     const QByteArray charset = qgetenv("MDBICONV");
     qunsetenv("MDBICONV");
-    const Run run = Program(mdbExport, {"-d", ";", "-q", "'", fixture("wide.mdb"), "Критерии"});
+    const ProgramRun run =
+        RunProgram(mdbExport, {"-d", ";", "-q", "'", fixture("wide.mdb"), "Критерии"});
     qputenv("MDBICONV", charset);
     QCOMPARE(run.ExitCode, 0);
     const QStringList lines = QString::fromUtf8(run.Out).split('\n', Qt::SkipEmptyParts);
@@ -112,20 +90,20 @@ void LegacyImportTest::bundledCatalogueCarriesOver_data() {
 void LegacyImportTest::bundledCatalogueCarriesOver() {
     QFETCH(QString, file);
     const QString carried = m_dir.filePath("carried-" + file);
-    const Run run = Tool({"import-legacy", m_dir.filePath(file), "--into", carried});
-    QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
+    const ProgramRun run = Tool({"import-legacy", m_dir.filePath(file), "--into", carried});
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.ErrorText()));
     // Same columns, rows, order and values: the CSV of both is the same.
     const QString original = m_dir.filePath("original.csv");
     const QString copy = m_dir.filePath("copy.csv");
     QCOMPARE(Tool({"export", ZIRS_BUILT_CATALOGUE, "--csv", original}).ExitCode, 0);
     QCOMPARE(Tool({"export", carried, "--csv", copy}).ExitCode, 0);
-    QCOMPARE(Bytes(copy), Bytes(original));
+    QCOMPARE(FileBytes(copy), FileBytes(original));
 }
 
 void LegacyImportTest::columnTypesAndLongMemos() {
     const QString carried = m_dir.filePath("wide-carried.mdb");
-    const Run run = Tool({"import-legacy", fixture("wide.mdb"), "--into", carried});
-    QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
+    const ProgramRun run = Tool({"import-legacy", fixture("wide.mdb"), "--into", carried});
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.ErrorText()));
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "wide");
     db.setDatabaseName(carried);
     QVERIFY(db.open());
@@ -165,7 +143,7 @@ void LegacyImportTest::columnTypesAndLongMemos() {
 void LegacyImportTest::damagedFiles_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
-    const QByteArray whole = Bytes(fixture("bundled.mdb"));
+    const QByteArray whole = FileBytes(fixture("bundled.mdb"));
     QVERIFY(whole.size() % Page == 0);
     for (int pages = 1; pages < whole.size() / Page; ++pages)
         QTest::addRow("cut after page %d", pages - 1)
@@ -186,10 +164,10 @@ void LegacyImportTest::damagedFiles() {
     QFETCH(QString, message);
     const QString damaged = m_dir.filePath("damaged.mdb");
     const QString target = m_dir.filePath("never.mdb");
-    Write(damaged, file);
-    const Run run = Tool({"import-legacy", damaged, "--into", target});
+    WriteFileBytes(damaged, file);
+    const ProgramRun run = Tool({"import-legacy", damaged, "--into", target});
     QCOMPARE(run.ExitCode, 1);
-    QVERIFY2(run.Err.contains(QRegularExpression(message)), qPrintable(run.Err));
+    QVERIFY2(run.ErrorText().contains(QRegularExpression(message)), qPrintable(run.ErrorText()));
     QVERIFY(!QFile::exists(target));
 }
 
@@ -204,9 +182,10 @@ void LegacyImportTest::realAccessFile() {
             monitor = path;
     if (monitor.isEmpty())
         QSKIP("Monitor.mdb from the package mrtg-contrib is not installed");
-    const Run run = Tool({"import-legacy", monitor, "--into", m_dir.filePath("monitor.mdb")});
+    const ProgramRun run =
+        Tool({"import-legacy", monitor, "--into", m_dir.filePath("monitor.mdb")});
     QCOMPARE(run.ExitCode, 1);
-    QVERIFY2(run.Err.contains("нет таблицы «Критерии»"), qPrintable(run.Err));
+    QVERIFY2(run.ErrorText().contains("нет таблицы «Критерии»"), qPrintable(run.ErrorText()));
 }
 
 QTEST_GUILESS_MAIN(LegacyImportTest)

@@ -3,34 +3,17 @@
 // menu entry starts the program beside the installed catalogue, and the
 // desktop's own validators accept what was installed.
 
+#include "tests/support/program_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct Run {
-    int ExitCode = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-Run RunProgram(const QString& program, const QStringList& arguments,
-               const QString& workingDir = QDir::tempPath()) {
-    QProcess process;
-    process.setWorkingDirectory(workingDir);
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000))
-        return {-1, {}, program.toUtf8() + " did not start"};
-    process.waitForFinished(120000);
-    const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return {code, process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 const QString DesktopEntry = QStringLiteral("share/applications/org.example.zirs_tavelin.desktop");
 const QString Catalogue = QStringLiteral("share/zirs-tavelin/database.mdb");
@@ -72,15 +55,15 @@ private slots:
         QVERIFY(m_scratch.isValid());
         m_prefix = m_scratch.filePath(QStringLiteral("prefix"));
         // Stripped like the package, so no build path survives in debug data.
-        const Run install =
+        const ProgramRun install =
             RunProgram(QStringLiteral(ZIRS_CMAKE_COMMAND),
                        {"--install", ZIRS_BUILD_DIR, "--prefix", m_prefix, "--strip"});
         QVERIFY2(install.ExitCode == 0, install.Err.constData());
     }
 
     void searchAnswersFromInstalledTree() {
-        const Run run = RunProgram(Installed("bin/zirs-search"), WaldRoof(Installed(Catalogue)),
-                                   m_scratch.path());
+        const ProgramRun run = RunProgram(Installed("bin/zirs-search"),
+                                          WaldRoof(Installed(Catalogue)), {}, m_scratch.path());
         QVERIFY2(run.ExitCode == 0, run.Err.constData());
         const QJsonObject answer = QJsonDocument::fromJson(run.Out).object();
         QCOMPARE(answer.value("status").toString(), QStringLiteral("result"));
@@ -95,7 +78,8 @@ private slots:
         const QString pdf = m_scratch.filePath(QStringLiteral("roof.pdf"));
         QStringList arguments = WaldRoof(moved + '/' + Catalogue);
         arguments << "--report" << pdf;
-        const Run run = RunProgram(moved + "/bin/zirs-search", arguments, m_scratch.path());
+        const ProgramRun run =
+            RunProgram(moved + "/bin/zirs-search", arguments, {}, m_scratch.path());
         QVERIFY(QDir().rename(moved, m_prefix));
         QVERIFY2(run.ExitCode == 0, run.Err.constData());
         QFile report(pdf);
@@ -127,7 +111,7 @@ private slots:
     // ends at once, silently, with status 0.
     void installedProgramRefusesWithoutCatalogue() {
         QTemporaryDir empty;
-        const Run run = RunProgram(Installed("bin/zirs"), {}, empty.path());
+        const ProgramRun run = RunProgram(Installed("bin/zirs"), {}, {}, empty.path());
         QCOMPARE(run.ExitCode, 0);
     }
 
@@ -180,7 +164,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(bool, stdoutMustBeEmpty);
         qputenv("MANWIDTH", "80");
-        const Run run = RunProgram(program, arguments, m_prefix);
+        const ProgramRun run = RunProgram(program, arguments, {}, m_prefix);
         const QByteArray said = run.Out + run.Err;
         QVERIFY2(run.ExitCode == 0, said.constData());
         QVERIFY2(run.Err.isEmpty(), run.Err.constData());

@@ -152,3 +152,9 @@ QByteArray FileBytes(const QString& path) {
         return {};
     return file.readAll();
 }
+
+void WriteFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}

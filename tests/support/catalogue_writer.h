@@ -37,4 +37,8 @@ inline CatalogueLayout WithoutColumns(const QStringList& omitted) {
 bool WriteCatalogue(const QString& path, const QList<QVariantMap>& rows,
                     const CatalogueLayout& layout = {}, QString* error = nullptr);
 
+// The whole file; empty when it cannot be read.
 QByteArray FileBytes(const QString& path);
+
+// Writes `bytes` as the whole file; stops the test program when it cannot.
+void WriteFileBytes(const QString& path, const QByteArray& bytes);

@@ -2,31 +2,16 @@
 // and the report option when the report module is missing.
 
 #include "tests/support/golden_search.h"
+#include "tests/support/program_run.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct ToolRun {
-    int ExitCode = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-ToolRun RunTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 const QString Program = QStringLiteral(ZIRS_SEARCH_PROGRAM);
 const QString Catalogue = QStringLiteral(ZIRS_BUILT_CATALOGUE);
@@ -59,8 +44,9 @@ void SearchToolResultsTest::wholeSearch_data() {
 void SearchToolResultsTest::wholeSearch() {
     QFETCH(QJsonObject, request);
     QFETCH(QJsonObject, answer);
-    const ToolRun run = RunTool(Program, QStringList{QStringLiteral("--catalogue"), Catalogue} +
-                                             GoldenRequestArguments(request));
+    const ProgramRun run =
+        RunProgram(Program, QStringList{QStringLiteral("--catalogue"), Catalogue} +
+                                GoldenRequestArguments(request));
     QVERIFY2(run.ExitCode == 0, run.Err.constData());
     for (const QString& key : GoldenStateOnlyKeys)
         answer.remove(key);
@@ -76,9 +62,10 @@ void SearchToolResultsTest::reportWithoutModule() {
     const QString copy = folder.filePath(QStringLiteral("zirs-search"));
     QVERIFY(QFile::copy(Program, copy));
     const QString report = folder.filePath(QStringLiteral("report.pdf"));
-    const ToolRun run = RunTool(copy, {"--catalogue", Catalogue, "--group", "full", "--slope", "3",
-                                       "--volume", "300", "--thickness", "20", "--cost", "3000",
-                                       "--temperature", "10", "--wear", "45", "--report", report});
+    const ProgramRun run =
+        RunProgram(copy, {"--catalogue", Catalogue, "--group", "full", "--slope", "3", "--volume",
+                          "300", "--thickness", "20", "--cost", "3000", "--temperature", "10",
+                          "--wear", "45", "--report", report});
     QCOMPARE(run.ExitCode, 1);
     QVERIFY(run.Out.isEmpty());
     QVERIFY2(run.Err.startsWith("zirs-search: cannot load the report module: "),

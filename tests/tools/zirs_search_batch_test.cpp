@@ -4,6 +4,7 @@
 
 #include "search/search.h"
 #include "tests/support/catalogue_writer.h"
+#include "tests/support/program_run.h"
 #include "tools/search-tool/request_fields.h"
 #include "tools/search-tool/search_json.h"
 
@@ -19,10 +20,8 @@
 
 namespace {
 
-struct ToolRun {
-    int ExitCode = -1;
-    QByteArray Out;
-    QByteArray Err;
+// A run of zirs-search, its output read as answer lines.
+struct ToolRun : ProgramRun {
     QList<QByteArray> Lines() const {
         QList<QByteArray> lines = Out.split('\n');
         if (!lines.isEmpty() && lines.last().isEmpty())
@@ -32,12 +31,7 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const QStringList& arguments, const QByteArray& input = {}) {
-    QProcess process;
-    process.start(QStringLiteral(ZIRS_SEARCH_PROGRAM), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(120000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return {RunProgram(QStringLiteral(ZIRS_SEARCH_PROGRAM), arguments, input)};
 }
 
 QStringList Batch(const QString& input, const QStringList& more = {}) {
@@ -167,16 +161,8 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString PdfText(const QString& path) {
-    QProcess text;
-    text.start("pdftotext", {"-layout", path, "-"});
-    text.waitForFinished(30000);
-    return QString::fromUtf8(text.readAllStandardOutput());
+    return QString::fromUtf8(RunProgram("pdftotext", {"-layout", path, "-"}).Out);
 }
 
 const QByteArray WaldRow = "{\"group\":\"full\",\"slope\":\"3\",\"volume\":\"300\",\"thickness\":"
@@ -414,7 +400,7 @@ private slots:
                 QVERIFY2(run.Err.contains(errorText.toUtf8()), run.Err.constData());
             }
         }
-        QCOMPARE(ReadFile(out), QByteArray("earlier answers\n"));
+        QCOMPARE(FileBytes(out), QByteArray("earlier answers\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
                  catalogueBytes.isEmpty() ? 1 : 2);
     }
@@ -434,17 +420,17 @@ private slots:
         QVERIFY(process.waitForStarted());
         process.write(WaldRow + "}\n");
         QTest::qWait(300);
-        QCOMPARE(ReadFile(out), QByteArray("earlier answers\n"));
+        QCOMPARE(FileBytes(out), QByteArray("earlier answers\n"));
         process.closeWriteChannel();
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), 0);
         QVERIFY(process.readAllStandardOutput().isEmpty());
-        QCOMPARE(ObjectOf(ReadFile(out)).value("status").toString(), QStringLiteral("result"));
+        QCOMPARE(ObjectOf(FileBytes(out)).value("status").toString(), QStringLiteral("result"));
 
         // From a file named .jsonl, no --format needed.
         const ToolRun run = RunTool(Batch(input, {"--out", out}));
         QCOMPARE(run.ExitCode, 0);
-        QCOMPARE(ReadFile(out).count('\n'), 2);
+        QCOMPARE(FileBytes(out).count('\n'), 2);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 

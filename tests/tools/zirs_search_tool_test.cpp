@@ -1,29 +1,23 @@
 // zirs-search as scripts meet it: exit codes, usage errors and the JSON answer.
 
+#include "tests/support/program_run.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct ToolRun {
-    int ExitCode = -1;
-    QByteArray Out;
-    QByteArray Err;
+// A run of zirs-search, its output read as its JSON answer.
+struct ToolRun : ProgramRun {
     QJsonObject Json() const { return QJsonDocument::fromJson(Out).object(); }
 };
 
 ToolRun RunTool(const QStringList& arguments, const QString& workingDir = QString()) {
-    QProcess process;
-    if (!workingDir.isEmpty())
-        process.setWorkingDirectory(workingDir);
-    process.start(QStringLiteral(ZIRS_SEARCH_PROGRAM), arguments);
-    process.waitForFinished(30000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return {RunProgram(QStringLiteral(ZIRS_SEARCH_PROGRAM), arguments, {}, workingDir)};
 }
 
 const QStringList OpenRoof = {QStringLiteral("--catalogue"),   QStringLiteral(ZIRS_BUILT_CATALOGUE),
@@ -199,10 +193,9 @@ private slots:
                                                     << "01.02.2027");
         QCOMPARE(run.ExitCode, 0);
         QCOMPARE(run.Json().value("status").toString(), QStringLiteral("result"));
-        QProcess text;
-        text.start("pdftotext", {"-layout", pdf, "-"});
-        QVERIFY(text.waitForFinished(30000));
-        const QString pages = QString::fromUtf8(text.readAllStandardOutput());
+        const ProgramRun text = RunProgram("pdftotext", {"-layout", pdf, "-"});
+        QCOMPARE(text.ExitCode, 0);
+        const QString pages = QString::fromUtf8(text.Out);
         QCOMPARE(pages.count(QLatin1Char('\f')), 2);
         QVERIFY(pages.contains("Дата составления отчета: 01.02.2027"));
         QVERIFY(pages.contains("ул. Строителей, д. 5"));
