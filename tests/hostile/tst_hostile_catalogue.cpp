@@ -70,17 +70,6 @@ void MakeCatalogue(const QString& path, const QList<Row>& rows, const QStringLis
              qPrintable(error));
 }
 
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A request every made-up variant passes.
 SearchInputs WideOpenInputs() {
     SearchInputs in;
@@ -102,29 +91,29 @@ using Builder = std::function<void(const QString& path)>;
 // Every hostile file by name; a row of the test names one of these.
 const std::map<QString, Builder>& Builders() {
     static const std::map<QString, Builder> builders = {
-        {"empty file", [](const QString& path) { WriteBytes(path, {}); }},
+        {"empty file", [](const QString& path) { WriteFileBytes(path, {}); }},
         {"random bytes",
          [](const QString& path) {
              QRandomGenerator random(20240611);
              QByteArray bytes(8192, '\0');
              for (char& byte : bytes)
                  byte = static_cast<char>(random.bounded(256));
-             WriteBytes(path, bytes);
+             WriteFileBytes(path, bytes);
          }},
         {"SQLite header, random pages",
          [](const QString& path) {
              MakeCatalogue(path, Variants(50));
-             QByteArray bytes = ReadBytes(path);
+             QByteArray bytes = FileBytes(path);
              QRandomGenerator random(7);
              for (qsizetype i = 100; i < bytes.size(); ++i)
                  bytes[i] = static_cast<char>(random.bounded(256));
-             WriteBytes(path, bytes);
+             WriteFileBytes(path, bytes);
          }},
         {"truncated",
          [](const QString& path) {
              MakeCatalogue(path, Variants(300));
-             const QByteArray bytes = ReadBytes(path);
-             WriteBytes(path, bytes.left(bytes.size() / 2));
+             const QByteArray bytes = FileBytes(path);
+             WriteFileBytes(path, bytes.left(bytes.size() / 2));
          }},
         {"no table",
          [](const QString& path) { MakeCatalogue(path, Variants(3), {}, "Критерии_старые"); }},
@@ -254,7 +243,7 @@ void HostileCatalogueTest::searchSurvivesTheFile() {
     Builders().at(fixture)(path);
     if (QTest::currentTestFailed())
         return;
-    const QByteArray before = ReadBytes(path);
+    const QByteArray before = FileBytes(path);
     const QString folderPath = QFileInfo(path).absolutePath();
     const QStringList entriesBefore = DirectoryEntries(folderPath);
 
@@ -287,7 +276,7 @@ void HostileCatalogueTest::searchSurvivesTheFile() {
                  QString(10000, u'ж'));
     }
 
-    QCOMPARE(ReadBytes(path), before);
+    QCOMPARE(FileBytes(path), before);
     QCOMPARE(DirectoryEntries(folderPath), entriesBefore);
 }
 
