@@ -105,17 +105,7 @@ private slots:
 };
 
 void BundledResultsTest::wholeSearch_data() {
-    QTest::addColumn<QJsonObject>("request");
-    QTest::addColumn<QJsonObject>("answer");
-    QString error;
-    const QJsonArray rows = ReadGoldenRows(GoldenPath, &error);
-    QVERIFY2(!rows.isEmpty(), qPrintable(error));
-    for (const QJsonValue& value : rows) {
-        const QJsonObject row = value.toObject();
-        QTest::newRow(qPrintable(row.value(QLatin1String("name")).toString()))
-            << row.value(QLatin1String("request")).toObject()
-            << row.value(QLatin1String("answer")).toObject();
-    }
+    AddGoldenRows(GoldenPath);
 }
 
 void BundledResultsTest::wholeSearch() {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTest>
 
 std::variant<SearchInputs, QString> GoldenRequestInputs(const QJsonObject& request) {
     const std::optional<BatchRow> row =
@@ -65,4 +66,18 @@ QJsonArray ReadGoldenRows(const QString& path, QString* error) {
         return {};
     }
     return document.array();
+}
+
+void AddGoldenRows(const QString& path) {
+    QTest::addColumn<QJsonObject>("request");
+    QTest::addColumn<QJsonObject>("answer");
+    QString error;
+    const QJsonArray rows = ReadGoldenRows(path, &error);
+    QVERIFY2(!rows.isEmpty(), qPrintable(path + QStringLiteral(": ") + error));
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        QTest::newRow(qPrintable(row.value(QLatin1String("name")).toString()))
+            << row.value(QLatin1String("request")).toObject()
+            << row.value(QLatin1String("answer")).toObject();
+    }
 }

@@ -35,3 +35,8 @@ inline const QStringList GoldenStateOnlyKeys = {QStringLiteral("applied_internal
 
 // The rows of a golden table file: [{ "name", "request", "answer" }, …].
 QJsonArray ReadGoldenRows(const QString& path, QString* error);
+
+// For a test's _data function: the columns "request" and "answer" and one
+// data row per golden row, named as the row is; a table that cannot be read
+// fails the test.
+void AddGoldenRows(const QString& path);

@@ -27,18 +27,7 @@ private slots:
 };
 
 void SearchToolResultsTest::wholeSearch_data() {
-    QTest::addColumn<QJsonObject>("request");
-    QTest::addColumn<QJsonObject>("answer");
-    QString error;
-    const QJsonArray rows =
-        ReadGoldenRows(QStringLiteral(ZIRS_TEST_DATA_DIR "/bundled_results.json"), &error);
-    QVERIFY2(!rows.isEmpty(), qPrintable(error));
-    for (const QJsonValue& value : rows) {
-        const QJsonObject row = value.toObject();
-        QTest::newRow(qPrintable(row.value(QLatin1String("name")).toString()))
-            << row.value(QLatin1String("request")).toObject()
-            << row.value(QLatin1String("answer")).toObject();
-    }
+    AddGoldenRows(QStringLiteral(ZIRS_TEST_DATA_DIR "/bundled_results.json"));
 }
 
 void SearchToolResultsTest::wholeSearch() {
