@@ -3,22 +3,41 @@
 #include "widgets/windows_fonts.h"
 
 #include <QEvent>
-
 #include <QGlyphRun>
 #include <QPainter>
 #include <QStyle>
+#include <QtEndian>
+
 #include <algorithm>
 
 namespace {
+
+// Whether the face carries bitmaps drawn for exactly `pixelSize`: its EBLC
+// table lists one record of 48 bytes per size, the size (ppem) at byte 45.
+// Asked for another size, the toolkit would hand out the nearest one.
+bool HasBitmapsFor(const QRawFont& face, int pixelSize) {
+    const QByteArray table = face.fontTable("EBLC");
+    if (table.size() < 8)
+        return false;
+    const quint32 sizes = qFromBigEndian<quint32>(table.constData() + 4);
+    for (quint32 i = 0; i < sizes; ++i) {
+        const qsizetype record = 8 + qsizetype(i) * 48;
+        if (record + 48 > table.size())
+            return false;
+        if (quint8(table.at(record + 45)) == pixelSize)
+            return true;
+    }
+    return false;
+}
 
 QRawFont OverstruckFace(const QFont& font) {
     const QString file = BitmapFaceFile(font.family());
     if (!font.bold() || file.isEmpty() || font.pixelSize() <= 0)
         return {};
     QRawFont face(file, font.pixelSize());
-    // A face without this size, or without one of the letters, would be
-    // scaled or patched by the toolkit; the plain label does that better.
-    return face.isValid() && face.pixelSize() == font.pixelSize() ? face : QRawFont();
+    // Without bitmaps of this size the plain label does better with the
+    // toolkit's substitute.
+    return face.isValid() && HasBitmapsFor(face, font.pixelSize()) ? face : QRawFont();
 }
 
 } // namespace
@@ -35,6 +54,8 @@ void OverstruckLabel::changeEvent(QEvent* event) {
 
 void OverstruckLabel::paintEvent(QPaintEvent* event) {
     const QString shown = text();
+    // A letter the face lacks would be left out; the plain label finds it in
+    // the toolkit's substitute.
     const bool everyLetter = std::all_of(shown.cbegin(), shown.cend(), [this](QChar letter) {
         return m_face.supportsCharacter(letter);
     });

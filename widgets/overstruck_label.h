@@ -3,7 +3,8 @@
 // face has no bold letters; Windows made them by striking each letter twice,
 // one pixel apart, and widening it by that pixel. The label does the same with
 // the face's own bitmaps at its pixel size. Where the face's file is missing,
-// or the label is not bold, it draws as any label in the toolkit's substitute.
+// the face has no bitmaps of that size, or the label is not bold, it draws as
+// any label, in the toolkit's substitute.
 
 #include <QLabel>
 #include <QRawFont>

@@ -5,6 +5,7 @@
 // regular face at the same size.
 
 #include "ui/help_window.h"
+#include "widgets/overstruck_label.h"
 #include "widgets/skinned_window.h"
 #include "widgets/window_look.h"
 #include "widgets/windows_fonts.h"
@@ -124,6 +125,32 @@ private slots:
         // The whole heading lies inside its 84 x 20 box.
         for (int y = 0; y < picture.height(); ++y)
             QCOMPARE(picture.pixel(picture.width() - 1, y), picture.pixel(picture.width() - 1, 0));
+    }
+
+    // The face's own letters are overstruck only at a size the face has
+    // bitmaps for (13, 16, 20 px) and only for a bold label; otherwise the
+    // label draws exactly as a plain one.
+    void overstruckOnlyWhereTheFaceHasTheSize_data() {
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("overstruck");
+        QTest::newRow("16 px bold") << 16 << true << true;
+        QTest::newRow("20 px bold") << 20 << true << true;
+        QTest::newRow("15 px bold, no such bitmaps") << 15 << true << false;
+        QTest::newRow("16 px regular") << 16 << false << false;
+    }
+    void overstruckOnlyWhereTheFaceHasTheSize() {
+        QFETCH(int, pixelSize);
+        QFETCH(bool, bold);
+        QFETCH(bool, overstruck);
+        auto picture = [&](QLabel& label) {
+            label.setFont(PixelFont(QStringLiteral("MS Sans Serif"), pixelSize, bold));
+            label.resize(120, 30);
+            return label.grab().toImage();
+        };
+        OverstruckLabel special(QStringLiteral("СПРАВКА"), nullptr);
+        QLabel plain(QStringLiteral("СПРАВКА"));
+        QCOMPARE(picture(special) != picture(plain), overstruck);
     }
 };
 
