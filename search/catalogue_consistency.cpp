@@ -44,6 +44,76 @@ bool KeepsOldCarpet(const TTechnologyVariant& v) {
     return !TearsOff(v) && !Mentions(v, {"снятие верхних", "снятие вздут", "вырезка"});
 }
 
+// A continuous layer laid over a carpet that stays, wholly or but for its
+// blisters: a row named for a repair layer, or one whose process lays a
+// continuous layer. Local repairs lay none, and a row that takes off the
+// carpet or its top layers takes off about what it lays.
+bool LaysLayerOverKeptCarpet(const TTechnologyVariant& v) {
+    const QString name = QString::fromStdString(v.Name);
+    const bool namedLayer = name.contains(QStringLiteral("ремонтного слоя"), Qt::CaseInsensitive) &&
+                            !name.contains(QStringLiteral("без нанесения"), Qt::CaseInsensitive);
+    return !TearsOff(v) && !Mentions(v, {"снятие верхних"}) &&
+           (namedLayer || Mentions(v, {"сплошного"}));
+}
+
+// From this mass per m2 a continuous layer over the kept carpet weights the
+// covering, whatever its material: about one torch-on layer.
+constexpr double WeightingMass = 4.0;
+
+// The usual mass of one repair layer, kg per m2, by the words naming its
+// material in the process; the first that matches counts.
+struct TLayerMass {
+    const char* Word;
+    double KgPerM2;
+};
+const TLayerMass LayerMasses[] = {
+    {"грави", 20.0},                        // protective gravel bedded in mastic
+    {"мембран", 1.5},                       // PVC or TPO sheet 1,2-1,5 mm, EPDM 1,1-1,5 mm
+    {"полиуретанов", 3.0},                  // two coats, 2-3 kg/m2 of mastic
+    {"эмульс", 3.0},                        // a sprayed bitumen-rubber film of 2-3 mm
+    {"горячей мастик", 5.5},                // two 2-mm layers with mesh and bedded chips
+    {"наплавл", 4.5},                       // a torch-on sheet, 4-5,5 kg/m2
+    {"самоклеящ", 4.0},                     // a self-adhesive bitumen-polymer sheet
+    {"битумно-полимерного материала", 4.5}, // any other bitumen-polymer sheet
+};
+
+std::optional<double> LayerMass(const TTechnologyVariant& v) {
+    for (const TLayerMass& layer : LayerMasses) {
+        if (Mentions(v, {layer.Word}))
+            return layer.KgPerM2;
+    }
+    return std::nullopt;
+}
+
+// The coldest air at which laps are welded with hot air, by the material
+// welded: a bitumen-polymer (SBS) lap sets too fast below -5 °C to fuse
+// without test welds, TPO is welded down to -10 °C and PVC down to -15 °C.
+// Where several materials are named the warmest limit counts; an unnamed
+// material gets the bitumen-polymer limit.
+struct TWeldingLimit {
+    const char* Word;
+    int LeastTemperature;
+};
+const TWeldingLimit WeldingLimits[] = {
+    {"битумно-полимерн", -5},
+    {"ТПО", -10},
+    {"ПВХ", -15},
+};
+constexpr int UnknownWeldingLimit = -5;
+
+int LeastWeldingTemperature(const TTechnologyVariant& v) {
+    std::optional<int> least;
+    const auto names = [&](const char* word) {
+        return Mentions(v, {word}) || QString::fromStdString(v.Name).contains(
+                                          QString::fromUtf8(word), Qt::CaseInsensitive);
+    };
+    for (const TWeldingLimit& limit : WeldingLimits) {
+        if (names(limit.Word))
+            least = std::max(least.value_or(limit.LeastTemperature), limit.LeastTemperature);
+    }
+    return least.value_or(UnknownWeldingLimit);
+}
+
 // A score as a whole number, or nothing when the cell holds no whole number.
 std::optional<int> Score(const std::string& text) {
     bool ok = false;
@@ -86,6 +156,20 @@ const TRule Rules[] = {
      [](const TTechnologyVariant& v, std::optional<int>) { return v.NoOpenFire == 0; },
      "Процесс ведется открытым огнем (наплавление или горячая мастика), а вариант допущен там, "
      "где открытый огонь запрещен."},
+    {"Утяжеление",
+     [](const TTechnologyVariant& v) { return LaysLayerOverKeptCarpet(v) && LayerMass(v); },
+     [](const TTechnologyVariant& v, std::optional<int>) {
+         return (v.NoWeighting == 0) == (*LayerMass(v) >= WeightingMass);
+     },
+     "Флаг \"Утяжеление\" не согласуется с массой сплошного слоя поверх сохраняемого ковра: "
+     "слой от 4 кг/м2 утяжеляет кровлю (0), более легкий - нет (1)."},
+    {"Температура", WeldsWithHotAir,
+     [](const TTechnologyVariant& v, std::optional<int>) {
+         const auto least = Score(v.MinTemperature);
+         return least && *least >= LeastWeldingTemperature(v);
+     },
+     "Швы свариваются горячим воздухом при температуре ниже допустимой для свариваемого "
+     "материала: битумно-полимерного - ниже -5 °С, ТПО - ниже -10 °С, ПВХ - ниже -15 °С."},
     {"Электроснабжение", WeldsWithHotAir,
      [](const TTechnologyVariant& v, std::optional<int>) { return v.NoPowerSupply == 0; },
      "Швы свариваются горячим воздухом, а вариант допущен без электроснабжения."},

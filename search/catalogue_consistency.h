@@ -21,7 +21,12 @@ struct TConsistencyFinding {
 // whose process takes the carpet off ("до основания", "снятие изношенного
 // кровельного ковра") is a tear-off; a row that is no tear-off and takes off
 // neither top layers nor blisters ("снятие верхних", "снятие вздут",
-// "вырезка") keeps the old carpet.
+// "вырезка") keeps the old carpet; a row that keeps the carpet or all but its
+// blisters and is named for a repair layer ("ремонтного слоя") or lays a
+// continuous one ("сплошного") weights the covering when its layer weighs
+// 4 kg/m2 or more, the mass read from the words naming the material. Laps
+// welded with hot air are not welded colder than their material allows
+// (bitumen-polymer -5 °C, TPO -10 °C, PVC -15 °C).
 std::vector<TConsistencyFinding>
 CheckCatalogueConsistency(const std::vector<TTechnologyVariant>& variants);
 

@@ -12,39 +12,40 @@
 // Rows checked by hand against the method on the catalogue as it stands
 // (membership s = 3t^2 - 2t^3 with t = (x - lower knot) / (upper - lower),
 // 1 - s on a falling curve, weighted w*s + 1 - w; three significant digits):
-// - "constant criteria dropped, two variants": only catalogue rows 5 and 6 pass (the
-//   others fail on wear 35, volume 100, temperature -15 or cost 1800): 2
-//   admissible, 19 rejected. Injury 6/6, pollution 6/6, fire 8/8,
-//   reflectance 0,2/0,2, rain, power, defects and supply are equal and go.
-//   Cost 1150/1750 and labour 0,4/0,7 on spread knots: 1 and 0, 1 and 0,5.
-//   Fixed scale, t = 4/9, 5/9, 6/9, 7/9 give s = 0,41701, 0,58299, 0,74074,
-//   0,87380: reliability 6/8 (w 0,4) 0,833/0,95; waste 5/6 (w 0,1)
-//   0,958/0,942; durability 6/8 (w 1) 0,583/0,874; aesthetics 6/7 (w 0,1)
-//   0,958/0,974. Laplace 5,332/6 = 0,889 and 4,24/6 = 0,707. Drainage 4/3
-//   (falling, w 0,2): 0,948/0,975. Game cells min(L, X) = 0,889 and 0,707,
-//   which are the Wald values: row 5 first.
+// - "constant criteria dropped, two variants": only catalogue rows 6 and 11
+//   pass (the others fail on wear 45, temperature -15 or cost 2100): 2
+//   admissible, 19 rejected. Injury 6/6, waste 5/5, pollution 6/6, fire 8/8,
+//   durability 8/8, aesthetics 7/7, reflectance 0,2/0,2, rain, power,
+//   defects and drainage are equal and go. Cost 1750/2100 and labour
+//   0,7/0,8 on spread knots: 1 and 0, 1 and 0,5. Reliability 8/9 (fixed
+//   scale, w 0,4; t = 7/9, 8/9 give s = 0,87380, 0,96571): 0,95/0,986.
+//   Laplace 2,95/3 = 0,983 and 1,486/3 = 0,495. Supply 3/4 (falling, w
+//   0,1): 0,987/0,974. Game cells min(L, X) = 0,983 and 0,495, which are the
+//   Wald values: row 6 first.
 // - "every field clamped": slope 100, volume 40000, thickness 1, temperature
-//   45 and wear 100 leave catalogue rows 18 and 21 (cost 3300 and 3500 under 5000);
-//   without the clamping no row would pass. Reliability 9/9, waste 4/4,
-//   defects 2/2 and drainage 2/2 go. Cost, labour, reflectance (spread):
-//   1/0, 1/0,5, 0,9/1. Injury 5/4 (falling, w 0,8) 0,666/0,793; pollution
-//   2/4 (w 0,4) 0,986/0,896; fire 3/4 (w 0,7) 0,912/0,819; durability 9/10
-//   0,966/1; aesthetics 8/6 0,987/0,958. Laplace 7,417/8 = 0,927 and
-//   5,966/8 = 0,746. Rain 8/9 0,825/0,807, power 9/1 0,807/1, supply 7/9
-//   0,926/0,903. Game row 18: 0,825, 0,807, 0,926, Wald 0,807; row 21: its
-//   Laplace 0,746 throughout. Row 18 first.
-// - "README: Laplace ranking", row 10: the cells 1; 0,63; 0,833; 0,583 have
-//   the decimal mean 0,7615, but the mean of the read-back doubles summed at
-//   extended precision is 0,761499999999999982 to 18 digits, so the text is
-//   0,761, not 0,762 (worked in exact binary arithmetic; "contractor" has
-//   the same case at 0,796).
-// - "Wald with ties": rows 16, 18 and 21 all have the Wald value 0,807 (rain
-//   9, power 9, rain 9 with w 0,2 give s = 0,034294 and 0,80686) and row 17
-//   0,685, its Laplace value. The quicksort's pivot is row 17's key; its
-//   one exchange swaps 17 and 21, and the tied rows are never exchanged
-//   with each other: 16, 21, 18, 17.
-// Every other ranked row was recomputed by an independent script from the
-// closed form of the curves and gave the same texts and order.
+//   45 and wear 100 leave catalogue rows 18 and 21 (cost 3900 and 3800 under
+//   5000); without the clamping no row would pass. Reliability 9/9, waste
+//   4/4, defects 2/2 and drainage 2/2 go. Cost, labour, reflectance
+//   (spread): 0/1, 1/0,5, 0,9/1. Injury 5/4 (falling, w 0,8) 0,666/0,793;
+//   pollution 2/4 (w 0,4) 0,986/0,896; fire 3/4 (w 0,7) 0,912/0,819;
+//   durability 9/10 0,966/1; aesthetics 8/6 0,987/0,958. Laplace 6,417/8 =
+//   0,802 and 6,966/8 = 0,871. Rain 8/10 0,825/0,8, power 9/1 0,807/1,
+//   supply 7/9 0,926/0,903. Game row 18: its Laplace 0,802 throughout; row
+//   21: 0,8, 0,871, 0,871, Wald 0,8. Row 18 first.
+// - "contractor", row 6: the cells 0,95; 0,388; 0,874; 0,974 (reliability
+//   8, fire 8, durability 8, aesthetics 7) have the decimal mean 0,7965, but
+//   the mean of the read-back doubles summed at extended precision falls
+//   just below it, so the text is 0,796, not 0,797.
+// - "Wald with ties": rows 16 and 18 both have the Wald value 0,807 (rain 9
+//   and power 9 with w 0,2 give s = 0,034294 and 0,80686), row 21 0,8 (rain
+//   10), rows 7 and 17 their Laplace values 0,794 and 0,689. In catalogue
+//   order 7, 16, 17, 18, 21 the quicksort's first pivot is row 17's key; its
+//   one exchange swaps 17 and 21. The left part's pivot is row 16's key; its
+//   one exchange swaps 7 and 18, and the tied rows are never exchanged with
+//   each other: 18, 16, 21, 7, 17.
+// The other rows were read against the previous table when the catalogue
+// changed: each difference follows from a changed catalogue figure
+// (data/catalogue-sources.md).
 
 #include "tests/support/golden_search.h"
 

@@ -18,6 +18,7 @@ TTechnologyVariant Row(const char* name, const char* process, const char* flags,
     v.NoOpenFire = flags[0] == '1';
     v.NoWeighting = flags[1] == '1';
     v.NoPowerSupply = flags[2] == '1';
+    v.MinTemperature = "5";
     v.InternalValues.fill("5");
     for (std::size_t j = 0; j < 5; ++j)
         v.ExternalValues[j] = std::to_string(risks[j]);
@@ -106,6 +107,63 @@ void CatalogueConsistencyTest::rules_data() {
     QTest::newRow("a missing hidden-defect score on a kept carpet")
         << Edit([](auto& rows) { rows[0].ExternalValues[2] = ""; })
         << QStringList{"1 Опасность наличия скрытых дефектов"};
+    // A continuous layer over the kept carpet weights it from 4 kg/m2 up,
+    // whatever the material; taking off what is laid, or laying no
+    // continuous layer, weights nothing.
+    QTest::newRow("hot mastic layer admitted where weighting is forbidden") << Edit([](auto& rows) {
+        rows.push_back(Row("Устройство ремонтного слоя из горячей мастики",
+                           "Разогрев мастики в котле; два слоя горячей мастики со "
+                           "стеклосеткой.",
+                           "011", {5, 1, 4, 4, 5}));
+    }) << QStringList{"6 Утяжеление"};
+    QTest::newRow("torch-on top layer after cutting out blisters, weighting kept")
+        << Edit([](auto& rows) {
+               rows.push_back(Row("Частичная замена",
+                                  "Вырезка вздутий; наплавление сплошного верхнего слоя.", "001",
+                                  {7, 2, 3, 3, 3}));
+           })
+        << QStringList();
+    QTest::newRow("torch-on top layer after cutting out blisters, weighting forbidden")
+        << Edit([](auto& rows) {
+               rows.push_back(Row("Частичная замена",
+                                  "Вырезка вздутий; наплавление сплошного верхнего слоя.", "011",
+                                  {7, 2, 3, 3, 3}));
+           })
+        << QStringList{"6 Утяжеление"};
+    QTest::newRow("light membrane layer counted as weighting") << Edit([](auto& rows) {
+        rows[2].Name = "Устройство ремонтного слоя из мембраны";
+        rows[2].NoWeighting = 0;
+    }) << QStringList{"3 Утяжеление"};
+    QTest::newRow("no repair layer, weighting not judged") << Edit([](auto& rows) {
+        rows.push_back(Row("Восстановление без нанесения ремонтного слоя",
+                           "Пропитка трещин битумной эмульсией.", "111", {9, 1, 4, 2, 6}));
+    }) << QStringList();
+    QTest::newRow("top layers taken off, heavy layer laid") << Edit([](auto& rows) {
+        rows[4].ProcessComposition = "Снятие верхних слоев; наплавление двух слоев.";
+        rows[4].NoOpenFire = 0;
+    }) << QStringList();
+    // Hot-air welding in frost: each material to its own limit.
+    QTest::newRow("bitumen-polymer laps welded at -15 °C") << Edit([](auto& rows) {
+        rows[2].Name = "Битумно-полимерный материал с механическим креплением";
+        rows[2].MinTemperature = "-15";
+    }) << QStringList{"3 Температура"};
+    QTest::newRow("bitumen-polymer laps welded at -5 °C") << Edit([](auto& rows) {
+        rows[2].Name = "Битумно-полимерный материал с механическим креплением";
+        rows[2].MinTemperature = "-5";
+    }) << QStringList();
+    QTest::newRow("PVC welded at -15 °C") << Edit([](auto& rows) {
+        rows[2].Name = "ПВХ-мембрана";
+        rows[2].MinTemperature = "-15";
+    }) << QStringList();
+    QTest::newRow("PVC or TPO welded at -15 °C: TPO's limit holds") << Edit([](auto& rows) {
+        rows[2].ProcessComposition =
+            "Раскатка ПВХ- или ТПО-мембраны; сварка швов горячим воздухом.";
+        rows[2].MinTemperature = "-15";
+    }) << QStringList{"3 Температура"};
+    QTest::newRow("an unnamed material welded at -10 °C")
+        << Edit([](auto& rows) { rows[2].MinTemperature = "-10"; }) << QStringList{"3 Температура"};
+    QTest::newRow("no temperature on a welded row")
+        << Edit([](auto& rows) { rows[2].MinTemperature = ""; }) << QStringList{"3 Температура"};
     // Peeling off a protective film is not taking off the carpet.
     QTest::newRow("self-adhesive layer keeps the carpet") << Edit([](auto& rows) {
         rows.push_back(Row("Самоклеящийся слой", "Снятие защитной пленки и приклейка материала.",

@@ -1,13 +1,16 @@
 // Roof situations as an engineer states them, each with the technologies
 // acceptable in first place, those the filter must offer, and those that
-// must stay out of the first three, searched through RunSearch over the bundled catalogue. The
-// cases are data (data/reference_cases.json), so a catalogue change that makes the advice
+// must stay out of the first three, or with "nothing_fits" where no sound
+// repair fits the conditions and the honest answer is the empty result;
+// searched through RunSearch over the bundled catalogue. The cases are data
+// (data/reference_cases.json), so a catalogue change that makes the advice
 // contradict practice fails here with the situation named.
 
 #include "catalogue.h"
 #include "catalogue_consistency.h"
 #include "criteria_selection.h"
 #include "search.h"
+#include "search_messages.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -36,10 +39,12 @@ QStringList Texts(const QJsonValue& value) {
 }
 
 // The inputs the main window would hand over for the case, the group's and
-// the subject's ticks set by the window's own rules.
+// the subject's ticks set by the window's own rules; a selective case ticks
+// the criteria its "internal" and "external" lists give by index.
 SearchInputs Inputs(const QJsonObject& c) {
     static const QHash<QString, int> groups = {{QStringLiteral("full"), FullGroup},
-                                               {QStringLiteral("special"), SpecialGroup}};
+                                               {QStringLiteral("special"), SpecialGroup},
+                                               {QStringLiteral("selective"), SelectiveGroup}};
     static const QHash<QString, int> subjects = {{QStringLiteral("owner"), BuildingOwner},
                                                  {QStringLiteral("contractor"), Contractor},
                                                  {QStringLiteral("designer"), Designer}};
@@ -58,6 +63,10 @@ SearchInputs Inputs(const QJsonObject& c) {
     const QString subject = c.value(QStringLiteral("subject")).toString();
     if (!subject.isEmpty())
         ApplySubjectPreset(subjects.value(subject, NoSubject), window);
+    for (const QJsonValue& i : c.value(QStringLiteral("internal")).toArray())
+        window.InternalTicks.at(std::size_t(i.toInt())) = true;
+    for (const QJsonValue& j : c.value(QStringLiteral("external")).toArray())
+        window.ExternalTicks.at(std::size_t(j.toInt())) = true;
     in.CriteriaGroup = groups.value(c.value(QStringLiteral("group")).toString(), NoGroup);
     in.Subject = window.Subject;
     in.InternalTicks = window.InternalTicks;
@@ -106,13 +115,22 @@ void ReferenceCasesTest::adviceMatchesPractice() {
     const QStringList first = Texts(situation.value(QStringLiteral("first")));
     const QStringList notTop3 = Texts(situation.value(QStringLiteral("not_top3")));
     const QStringList offered = Texts(situation.value(QStringLiteral("admissible")));
-    QVERIFY(!first.isEmpty());
+    const bool nothingFits = situation.value(QStringLiteral("nothing_fits")).toBool();
+    QVERIFY(first.isEmpty() == nothingFits);
     for (const QString& name : first + notTop3 + offered)
         QVERIFY2(known.contains(name), qPrintable(QStringLiteral("not in the catalogue: ") + name));
 
     SearchInputs in = Inputs(situation);
     SearchState state;
     const SearchOutcome outcome = RunSearch(in, ZIRS_BUILT_CATALOGUE, state);
+    if (nothingFits) {
+        QVERIFY2(outcome.Kind == SearchOutcomeKind::Message &&
+                     outcome.Text == QString::fromUtf8(NoVariantMessage),
+                 qPrintable(QStringLiteral("offered: ") +
+                            (state.Result ? QString::fromStdString(state.Result->Ranked[0].Name)
+                                          : outcome.Text)));
+        return;
+    }
     QVERIFY2(outcome.Kind == SearchOutcomeKind::Result, qPrintable(outcome.Text));
     QStringList admissible;
     for (const TTechnologyVariant& v : state.Catalogue.Variants)

@@ -36,7 +36,7 @@ SearchInputs Selective(const QString& fields, const char* conditions, const char
 
 // The requests a newcomer can try on the bundled catalogue.
 const QString WinterFields = "3|200|20|3000|-25|30";
-const QString OneVariantFields = "1|1000|15|9999|15|80";
+const QString OneVariantFields = "1|1000|15|9999|-3|80";
 const QString LaplaceFields = "2|500|20|2500|10|45";
 const QString WaldFields = "3|300|20|3000|10|45";
 
@@ -93,16 +93,16 @@ void RunSearchTest::outcomes_data() {
         << QString() << TResultKind::Single << 1 << 7 << 2;
     QTest::newRow("Laplace: selective, internal criteria only")
         << Selective(LaplaceFields, "111", "1101000100", "00000") << SearchOutcomeKind::Result
-        << QString() << TResultKind::Laplace << 10 << 4 << 0;
+        << QString() << TResultKind::Laplace << 7 << 4 << 0;
     QTest::newRow("Wald: full search")
         << Inputs(FullGroup, WaldFields, "111") << SearchOutcomeKind::Result << QString()
-        << TResultKind::Wald << 10 << 10 << 5;
+        << TResultKind::Wald << 8 << 10 << 5;
     QTest::newRow("Wald: contractor")
         << Inputs(SpecialGroup, WaldFields, "111", Contractor) << SearchOutcomeKind::Result
-        << QString() << TResultKind::Wald << 10 << 4 << 2;
+        << QString() << TResultKind::Wald << 8 << 4 << 2;
     QTest::newRow("Wald: designer without open fire")
         << Inputs(SpecialGroup, WaldFields, "011", Designer) << SearchOutcomeKind::Result
-        << QString() << TResultKind::Wald << 5 << -1 << -1;
+        << QString() << TResultKind::Wald << 4 << -1 << -1;
 }
 
 void RunSearchTest::outcomes() {
@@ -168,7 +168,7 @@ void RunSearchTest::messagesAfterFilterReplaceOnlyTheCatalogue_data() {
                                 << QString::fromUtf8(NoVariantMessage) << 0 << true;
     QTest::newRow("selective, external factors only")
         << Selective(WaldFields, "111", "0000000000", "11111")
-        << QString::fromUtf8(NoInternalCriterionMessage) << 10 << false;
+        << QString::fromUtf8(NoInternalCriterionMessage) << 8 << false;
     QTest::newRow("selective, nothing ticked, one variant")
         << Selective(OneVariantFields, "111", "0000000000", "00000")
         << QString::fromUtf8(NoInternalCriterionMessage) << 1 << false;

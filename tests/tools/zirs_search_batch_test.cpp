@@ -86,7 +86,7 @@ QList<QJsonObject> GoldenRequests() {
     };
     QList<QJsonObject> rows = {
         row("full", {"3", "200", "20", "3000", "-25", "30"}, true),
-        row("full", {"1", "1000", "15", "9999", "15", "80"}, true),
+        row("full", {"1", "1000", "15", "9999", "-3", "80"}, true),
         row("selective", {"2", "500", "20", "2500", "10", "45"}, true),
         row("full", {"3", "300", "20", "3000", "10", "45"}, true),
         row("special", {"3", "300", "20", "3000", "10", "45"}, true),
@@ -274,7 +274,7 @@ private slots:
             ",,,,,,,,,,,,,\r\n"
             "45,3,300,20,2000,10,full,1,1,1,a,r4,,,surplus\r\n"
             "45,3,300,20,2000,10,full,может быть,1,1,b,r5,,\r\n"
-            "80,1,1000,15,9999,15,full,1,да,true,c,r6,,\r\n"
+            "80,1,1000,15,9999,-3,full,1,да,true,c,r6,,\r\n"
             "45,3,300,20,2000,10,,,,,d,r7,,\r\n";
         const ToolRun run = RunTool(Batch("-", {"--format", "csv", "--jobs", "3"}), input);
         QCOMPARE(run.ExitCode, 0);
@@ -290,7 +290,7 @@ private slots:
                       "fire\":true,\"weighting\":true,\"power-supply\":true,\"internal\":\"cost,"
                       "labour,reliability,durability\",\"external\":\"\"}"),
              ObjectOf("{\"group\":\"full\",\"slope\":\"1\",\"volume\":\"1000\",\"thickness\":"
-                      "\"15\",\"cost\":\"9999\",\"temperature\":\"15\",\"wear\":\"80\",\"open-"
+                      "\"15\",\"cost\":\"9999\",\"temperature\":\"-3\",\"wear\":\"80\",\"open-"
                       "fire\":true,\"weighting\":true,\"power-supply\":true}")});
         const QList<QByteArray> twinLines =
             RunTool(Batch("-", {"--format", "jsonl"}), twin).Lines();
