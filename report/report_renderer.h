@@ -28,8 +28,22 @@ QString ReportItemText(const TReportItem& item, const TReportParameters& paramet
 QRectF ReportItemRect(const TReportItem& item, double dotsPerInchX, double dotsPerInchY,
                       QPaintDevice* device);
 
-// Draws one page. Every text is clipped to its item, so a long value never
-// runs over the table rules or onto the next item.
+// How an item's text is set on its page: the font it is drawn in, the text
+// (cut after a whole word with a closing "…" only when even the smallest size
+// leaves a value too long) and, in device units, the room it is drawn in: for
+// a box the rectangle its lines run in, for one line the item's own line.
+// Text keeps clear of the table rules around it.
+struct TPlacedText {
+    QFont Font;
+    QString Text;
+    QRectF Room;
+    bool Cut = false;
+};
+TPlacedText PlaceReportText(const TReportPage& page, const TReportItem& item, const QString& text,
+                            QPaintDevice* device);
+
+// Draws one page. Every text is set whole into its room (made smaller where
+// it is too long), never over a table rule or onto the next item.
 void RenderReportPage(QPainter& painter, const TReportPage& page,
                       const TReportParameters& parameters);
 
