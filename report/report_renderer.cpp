@@ -221,14 +221,23 @@ void RenderReportPage(QPainter& painter, const TReportPage& page,
 }
 
 bool RenderReport(QPainter& painter, QPagedPaintDevice& device, const TReportTemplate& report,
-                  const TReportParameters& parameters,
-                  const std::function<void(int page)>& onPage) {
-    for (std::size_t index = 0; index < report.Pages.size(); ++index) {
-        if (index > 0 && !device.newPage())
+                  const TReportParameters& parameters, const std::function<void(int page)>& onPage,
+                  const std::vector<int>& pages) {
+    std::vector<int> numbers = pages;
+    if (numbers.empty()) {
+        for (std::size_t index = 0; index < report.Pages.size(); ++index)
+            numbers.push_back(int(index) + 1);
+    }
+    bool first = true;
+    for (const int number : numbers) {
+        if (number < 1 || number > int(report.Pages.size()))
+            continue;
+        if (!first && !device.newPage())
             return false;
+        first = false;
         if (onPage)
-            onPage(static_cast<int>(index) + 1);
-        RenderReportPage(painter, report.Pages[index], parameters);
+            onPage(number);
+        RenderReportPage(painter, report.Pages[std::size_t(number) - 1], parameters);
     }
     return true;
 }

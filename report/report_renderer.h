@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -47,13 +48,15 @@ TPlacedText PlaceReportText(const TReportPage& page, const TReportItem& item, co
 void RenderReportPage(QPainter& painter, const TReportPage& page,
                       const TReportParameters& parameters);
 
-// Lays out every page of the report on a paged device that `painter` is
-// already active on, starting each page after the first with newPage().
-// `onPage` hears the number (from 1) of each page before it is drawn.
-// Returns false when the device refuses a new page.
+// Lays out pages of the report on a paged device that `painter` is already
+// active on, starting each page after the first with newPage(): the pages
+// numbered (from 1) in `pages`, in that order, or every page when it is
+// empty. `onPage` hears the number of each page before it is drawn. Returns
+// false when the device refuses a new page.
 bool RenderReport(QPainter& painter, QPagedPaintDevice& device, const TReportTemplate& report,
                   const TReportParameters& parameters,
-                  const std::function<void(int page)>& onPage = {});
+                  const std::function<void(int page)>& onPage = {},
+                  const std::vector<int>& pages = {});
 
 // Sets the device to the template's sheet: A4 portrait with no margins, so
 // that the painter's origin is the corner of the sheet.
