@@ -31,10 +31,11 @@ void DrawLine(QPainter& painter, const TReportItem& item, double dpiX, double dp
     painter.drawLine(start, end);
 }
 
-// The nearest a text may come to a table rule that ends it. The template
-// starts each cell's text 0.05 to 0.1 cm inside its rules; no text runs
-// closer than this to the rule on its far side or below it.
-constexpr double CellPadding = 0.1; // cm
+// The nearest a text may come to a table rule on its far side or below it:
+// the room the template leaves between each row's boxes and the rule under
+// them. (Each cell's text starts where the template puts it, 0.05 to 0.1 cm
+// inside the rule before it.)
+constexpr double CellPadding = 0.07; // cm
 
 constexpr double Unbounded = std::numeric_limits<double>::infinity();
 

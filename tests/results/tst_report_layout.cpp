@@ -432,6 +432,7 @@ void TestReportLayout::bundledCatalogueDrawnWhole() {
     PdfDevice device;
     QTemporaryDir directory;
     int shrunk = 0;
+    QSet<int> shrunkVariants;
     double smallest = 1e9;
     // The k-th report shows variants k to k + 3 in rows 1 to 4, so that every
     // variant meets every row.
@@ -455,13 +456,14 @@ void TestReportLayout::bundledCatalogueDrawnWhole() {
             for (const int itemNumber : {row, row + 4}) {
                 const TReportItem& item = Item(0, QStringLiteral("DataMemo%1").arg(itemNumber));
                 const QString text = parameters.value(item.Parameter);
-                const QString where = QStringLiteral("variant %1 in %2")
-                                          .arg((first + row - 1) % count + 1)
-                                          .arg(item.Parameter);
+                const int variantNumber = (first + row - 1) % count + 1;
+                const QString where =
+                    QStringLiteral("variant %1 in %2").arg(variantNumber).arg(item.Parameter);
                 const TPlacedText placed = PlaceReportText(page, item, text, &device.writer);
                 QVERIFY2(!placed.Cut, qPrintable(where));
                 if (placed.Font.pointSizeF() < item.PointSize) {
                     ++shrunk;
+                    shrunkVariants.insert(variantNumber);
                     smallest = std::min(smallest, placed.Font.pointSizeF());
                 }
                 const TReportCell cell = ReportItemCell(page, item);
@@ -472,16 +474,17 @@ void TestReportLayout::bundledCatalogueDrawnWhole() {
                 QVERIFY2(WithoutBlanks(Joined(words)) == WithoutBlanks(text),
                          qPrintable(where + ": " + Joined(words)));
                 for (const PdfWord& word : words) {
-                    QVERIFY2(word.Right <= *cell.Right - 0.08,
+                    QVERIFY2(word.Right <= *cell.Right - 0.06,
                              qPrintable(where + QStringLiteral(" right %1").arg(word.Right)));
-                    QVERIFY2(word.Bottom <= *cell.Bottom - 0.08,
+                    QVERIFY2(word.Bottom <= *cell.Bottom - 0.06,
                              qPrintable(where + QStringLiteral(" bottom %1").arg(word.Bottom)));
                 }
             }
         }
     }
-    qInfo("%d of %d placements of the catalogue's texts set smaller; smallest size %.1f pt", shrunk,
-          count * 8, shrunk ? smallest : 0.0);
+    qInfo("%d of %d placements of the catalogue's texts set smaller (%d of %d variants); "
+          "smallest size %.1f pt",
+          shrunk, count * 8, int(shrunkVariants.size()), count, shrunk ? smallest : 0.0);
 }
 
 // A text too long for its room is set smaller step by step; only one too
