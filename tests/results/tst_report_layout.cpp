@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 constexpr double PointsPerCentimetre = 72.0 / 2.54;
@@ -169,6 +171,24 @@ QString Joined(const std::vector<PdfWord>& words) {
 QString WithoutBlanks(QString text) {
     static const QRegularExpression blanks(QStringLiteral("\\s"));
     return text.remove(blanks);
+}
+
+// The table rules to the right of a word and below it (cm), when it lies
+// inside the table.
+std::optional<std::pair<double, double>> RulesAfter(const TReportPage& page, const PdfWord& word) {
+    const double x = (word.Left + word.Right) / 2, y = (word.Top + word.Bottom) / 2;
+    double right = 1e9, below = 1e9;
+    for (const TReportItem& line : page.Items) {
+        if (line.Kind == TReportItemKind::VerticalLine && line.Left > x && line.Top <= y &&
+            y <= line.Top + line.Height)
+            right = std::min(right, line.Left);
+        if (line.Kind == TReportItemKind::HorizontalLine && line.Top > y && line.Left <= x &&
+            x <= line.Left + line.Width)
+            below = std::min(below, line.Top);
+    }
+    if (right > 1e8 || below > 1e8 || y < 11.4)
+        return std::nullopt;
+    return std::make_pair(right, below);
 }
 
 bool HavePdftotext() {
@@ -449,8 +469,17 @@ void TestReportLayout::bundledCatalogueDrawnWhole() {
         QVERIFY2(WriteReportPdf(parameters, path, &error), qPrintable(error));
         const auto pages = ReadPdfWords(path);
         QCOMPARE(int(pages.size()), 2);
-        for (const PdfWord& word : pages[0])
+        for (const PdfWord& word : pages[0]) {
             QVERIFY2(!word.Text.contains(CutMark), qPrintable(word.Text));
+            // Every word of the table, headings included, keeps clear of the
+            // rules on its right and below it.
+            const QString where =
+                word.Text + QStringLiteral(" at %1, %2").arg(word.Left).arg(word.Top);
+            if (const auto rules = RulesAfter(page, word)) {
+                QVERIFY2(word.Right <= rules->first - 0.06, qPrintable(where));
+                QVERIFY2(word.Bottom <= rules->second - 0.06, qPrintable(where));
+            }
+        }
 
         for (int row = 1; row <= 4; ++row) {
             for (const int itemNumber : {row, row + 4}) {
