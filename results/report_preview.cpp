@@ -205,9 +205,11 @@ void ReportPreview::print() {
     }
     // The name the dialog offers for printing to a file, and the job's title.
     m_printer.setDocName(TodaysFileName());
+    const QPageLayout shown = m_printer.pageLayout();
     const bool chosen = dialogs.choosePrinter(m_printer, this);
     KeepReportSheet(m_printer);
-    m_view->updatePreview();
+    if (!m_printer.pageLayout().isEquivalentTo(shown))
+        m_view->updatePreview();
     if (!chosen)
         return;
 
