@@ -185,8 +185,12 @@ TPlacedText PlaceReportText(const TReportPage& page, const TReportItem& item, co
     placed.Cut = fitted.Cut && IsParameter(item);
     placed.Text = placed.Cut || !fitted.Cut ? fitted.Text : text;
     if (!item.isBox()) {
-        placed.Room = QRectF(ToDots(item.Left, dpiX), ToDots(item.Top, dpiY),
-                             ToDots(item.Width, dpiX), QFontMetricsF(placed.Font, device).height());
+        // A line set smaller keeps its baseline, in line with its neighbours.
+        const QFontMetricsF metrics(placed.Font, device);
+        const double lowered =
+            QFontMetricsF(ReportItemFont(item), device).ascent() - metrics.ascent();
+        placed.Room = QRectF(ToDots(item.Left, dpiX), ToDots(item.Top, dpiY) + lowered,
+                             ToDots(item.Width, dpiX), metrics.height());
     }
     return placed;
 }
