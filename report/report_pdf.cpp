@@ -20,7 +20,7 @@ void SetError(QString* error, const QString& text) {
 } // namespace
 
 bool WriteReportPdf(const TReportParameters& parameters, const QString& path, QString* error,
-                    const std::function<void(int page)>& onPage) {
+                    const std::function<void(int page)>& onPage, const std::vector<int>& pages) {
     if (path.isEmpty()) {
         SetError(error, QStringLiteral("Не указано имя файла отчета."));
         return false;
@@ -44,7 +44,7 @@ bool WriteReportPdf(const TReportParameters& parameters, const QString& path, QS
             return false;
         }
         const bool laidOut =
-            RenderReport(painter, writer, BuiltInReportTemplate(), parameters, onPage);
+            RenderReport(painter, writer, BuiltInReportTemplate(), parameters, onPage, pages);
         painter.end();
         if (!laidOut) {
             file.cancelWriting();

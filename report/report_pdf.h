@@ -7,13 +7,16 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
-// Lays out both pages of the built-in template into `path`. The file is
+// Lays out the pages of the built-in template into `path`: those numbered
+// (from 1) in `pages`, in that order, or both when it is empty. The file is
 // written whole or not at all: on failure an existing file is left as it was,
 // false is returned and `error` says why. `onPage` hears each page's number
-// (from 1) before the page is drawn.
+// before the page is drawn.
 bool WriteReportPdf(const TReportParameters& parameters, const QString& path, QString* error,
-                    const std::function<void(int page)>& onPage = {});
+                    const std::function<void(int page)>& onPage = {},
+                    const std::vector<int>& pages = {});
 
 // The file name offered when the report is saved: "Отчет ЗИРС <date>.pdf".
 QString DefaultReportFileName(const QString& dateText);

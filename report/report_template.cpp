@@ -94,6 +94,33 @@ TReportTemplate ParseReportTemplate(const QByteArray& json, QString* error) {
     return report;
 }
 
+TReportCell ReportItemCell(const TReportPage& page, const TReportItem& item) {
+    // A one-line item has no height of its own; its middle lies in its line.
+    const double x = item.Left + item.Width / 2;
+    const double y = item.Top + (item.isBox() ? item.Height / 2 : 0.2);
+    TReportCell cell;
+    const auto nearer = [](std::optional<double>& side, double at, bool larger) {
+        if (!side || (larger ? at > *side : at < *side))
+            side = at;
+    };
+    for (const TReportItem& line : page.Items) {
+        if (line.Kind == TReportItemKind::VerticalLine && line.Top <= y &&
+            y <= line.Top + line.Height) {
+            if (line.Left <= x)
+                nearer(cell.Left, line.Left, true);
+            else
+                nearer(cell.Right, line.Left, false);
+        } else if (line.Kind == TReportItemKind::HorizontalLine && line.Left <= x &&
+                   x <= line.Left + line.Width) {
+            if (line.Top <= y)
+                nearer(cell.Top, line.Top, true);
+            else
+                nearer(cell.Bottom, line.Top, false);
+        }
+    }
+    return cell;
+}
+
 const TReportTemplate& BuiltInReportTemplate() {
     static const TReportTemplate report = [] {
         RegisterReportResources();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <Qt>
 
+#include <optional>
 #include <vector>
 
 enum class TReportItemKind {
@@ -52,6 +53,13 @@ struct TReportTemplate {
     double PageHeight = 29.7;
     std::vector<TReportPage> Pages;
 };
+
+// The rules of the page's table around an item: the nearest line on each
+// side of the item's middle (cm), absent where no line bounds it.
+struct TReportCell {
+    std::optional<double> Left, Top, Right, Bottom;
+};
+TReportCell ReportItemCell(const TReportPage& page, const TReportItem& item);
 
 // Reads a template from its JSON text; on a malformed text returns an empty
 // template and says why in `error`.

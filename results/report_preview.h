@@ -1,7 +1,8 @@
 #pragma once
 // The report's modal preview "Report Preview": both pages at 100 % zoom, with
-// printing (printer, copies, collation, duplex, page set-up) and saving to
-// PDF, and the status window that follows the pages being laid out.
+// printing (printer, copies, collation, duplex, page range and order, printer
+// set-up) and saving to PDF, every command at hand by keyboard, and the status
+// window that follows the pages being laid out.
 
 #include "report/report_parameters.h"
 #include "report/report_template.h"
@@ -9,6 +10,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPrinter>
+
+#include <vector>
 
 class QPrintPreviewWidget;
 
@@ -34,16 +37,18 @@ public:
     const TReportParameters& parameters() const { return m_parameters; }
     QPrintPreviewWidget* view() const { return m_view; }
 
+    // Prints the pages the print dialog asks for, in its order, always as laid
+    // out (A4 portrait); every failure is said in a message box.
     void print();
-    void setUpPage();
     void saveAsPdf();
 
 private:
     void layOutPages(QPrinter* printer);
-    // Prints to a PDF file named in the print dialog, or asks for one when the
-    // dialog gave none (it then gives the folder, not a file).
-    void printToPdf(const QString& outputPath);
-    bool writePdf(const QString& chosenPath, const QString& statusPattern);
+    // Prints `pages` to a PDF file named in the print dialog, or asks for one
+    // when the dialog gave none (it then gives the folder, not a file).
+    void printToPdf(const QString& outputPath, const std::vector<int>& pages);
+    bool writePdf(const QString& chosenPath, const QString& statusPattern,
+                  const std::vector<int>& pages = {});
 
     const TReportTemplate& m_report;
     TReportParameters m_parameters;

@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n libgl-dev
+  qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n libgl-dev libcups2-dev
   sqlite3 libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format-14
   fonts-liberation2 fonts-wine fontconfig
   xvfb xauth poppler-utils
+  cups printer-driver-cups-pdf
   mdbtools mdbtools-dev python3
   libxcb1-dev openbox xdotool x11-utils
   ca-certificates git

@@ -1,18 +1,26 @@
 // The report template and how it is laid out: the items of both pages, the
-// PDF's text at the template's places, clipping and the page count.
+// PDF's text at the template's places, every text drawn whole (smaller, and
+// cut only as the last resort), clear of the table rules, and the page count.
 
 #include "report/report_pdf.h"
 #include "report/report_renderer.h"
 #include "report/report_template.h"
+#include "report/text_fit.h"
+#include "search/catalogue.h"
+#include "search/catalogue_consistency.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -28,7 +36,7 @@ const TReportItem* FindItem(const TReportPage& page, const QString& name) {
 }
 
 struct PdfWord {
-    double Left, Top, Right; // cm
+    double Left, Top, Right, Bottom; // cm
     QString Text;
 };
 
@@ -42,7 +50,7 @@ std::vector<std::vector<PdfWord>> ReadPdfWords(const QString& pdfPath) {
     std::vector<std::vector<PdfWord>> pages;
     static const QRegularExpression element(
         QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                       "yMax=\"[\\d.]+\">([^<]*)</word>"));
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
     for (auto match = element.globalMatch(html); match.hasNext();) {
         const auto found = match.next();
         if (found.captured(0).startsWith(QLatin1String("<page"))) {
@@ -52,7 +60,8 @@ std::vector<std::vector<PdfWord>> ReadPdfWords(const QString& pdfPath) {
         pages.back().push_back({found.captured(1).toDouble() / PointsPerCentimetre,
                                 found.captured(2).toDouble() / PointsPerCentimetre,
                                 found.captured(3).toDouble() / PointsPerCentimetre,
-                                found.captured(4)});
+                                found.captured(4).toDouble() / PointsPerCentimetre,
+                                found.captured(5)});
     }
     return pages;
 }
@@ -122,6 +131,70 @@ QImage RenderPage(int pageIndex, const TReportParameters& parameters) {
     return image;
 }
 
+// The device the PDF is drawn on, for measuring without drawing.
+struct PdfDevice {
+    QBuffer buffer;
+    QPdfWriter writer{&buffer};
+    PdfDevice() {
+        writer.setResolution(1200);
+        PrepareReportDevice(writer);
+    }
+};
+
+const TReportItem& Item(int page, const QString& name) {
+    const TReportItem* item = FindItem(BuiltInReportTemplate().Pages.at(page), name);
+    Q_ASSERT(item);
+    return *item;
+}
+
+// The words poppler reads inside a rectangle (cm), line by line from the top.
+std::vector<PdfWord> WordsInside(const std::vector<PdfWord>& words, const QRectF& area) {
+    std::vector<PdfWord> inside;
+    for (const PdfWord& word : words) {
+        if (area.contains(QPointF((word.Left + word.Right) / 2, word.Top + 0.1)))
+            inside.push_back(word);
+    }
+    std::sort(inside.begin(), inside.end(), [](const PdfWord& a, const PdfWord& b) {
+        return std::abs(a.Top - b.Top) > 0.1 ? a.Top < b.Top : a.Left < b.Left;
+    });
+    return inside;
+}
+
+// The text of words without blanks: how a wrapped text compares with its source.
+QString Joined(const std::vector<PdfWord>& words) {
+    QString text;
+    for (const PdfWord& word : words)
+        text += word.Text;
+    return text;
+}
+
+QString WithoutBlanks(QString text) {
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    return text.remove(blanks);
+}
+
+// The table rules to the right of a word and below it (cm), when it lies
+// inside the table.
+std::optional<std::pair<double, double>> RulesAfter(const TReportPage& page, const PdfWord& word) {
+    const double x = (word.Left + word.Right) / 2, y = (word.Top + word.Bottom) / 2;
+    double right = 1e9, below = 1e9;
+    for (const TReportItem& line : page.Items) {
+        if (line.Kind == TReportItemKind::VerticalLine && line.Left > x && line.Top <= y &&
+            y <= line.Top + line.Height)
+            right = std::min(right, line.Left);
+        if (line.Kind == TReportItemKind::HorizontalLine && line.Top > y && line.Left <= x &&
+            x <= line.Left + line.Width)
+            below = std::min(below, line.Top);
+    }
+    if (right > 1e8 || below > 1e8 || y < 11.4)
+        return std::nullopt;
+    return std::make_pair(right, below);
+}
+
+bool HavePdftotext() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
 } // namespace
 
 class TestReportLayout : public QObject {
@@ -133,6 +206,9 @@ private slots:
     void fixedTextsFitTheirItems();
     void pdfTextAtTemplatePlaces();
     void longTextsStayInsideTheirItems();
+    void bundledCatalogueDrawnWhole();
+    void shrinkThenCut_data();
+    void shrinkThenCut();
     void unwritablePdfReportsFailure();
 };
 
@@ -358,6 +434,184 @@ void TestReportLayout::longTextsStayInsideTheirItems() {
     QVERIFY(WriteReportPdf(parameters, path, nullptr));
     if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QCOMPARE(int(ReadPdfWords(path).size()), 2);
+}
+
+// Every variant of the catalogue the program ships, in every row of the
+// table: both its name and its composition are drawn whole, in lines that
+// keep clear of the rules of their cell (read back from the PDF by poppler).
+void TestReportLayout::bundledCatalogueDrawnWhole() {
+    if (!HavePdftotext())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const TCatalogueOutcome outcome =
+        RunCatalogueFilter(QStringLiteral(ZIRS_BUILT_CATALOGUE), WholeCatalogueParameters());
+    QVERIFY(std::holds_alternative<std::vector<TTechnologyVariant>>(outcome));
+    const auto& variants = std::get<std::vector<TTechnologyVariant>>(outcome);
+    QVERIFY(!variants.empty());
+    const int count = int(variants.size());
+    const TReportPage& page = BuiltInReportTemplate().Pages.at(0);
+    PdfDevice device;
+    QTemporaryDir directory;
+    int shrunk = 0;
+    QSet<int> shrunkVariants;
+    double smallest = 1e9;
+    // The k-th report shows variants k to k + 3 in rows 1 to 4, so that every
+    // variant meets every row.
+    for (int first = 0; first < count; ++first) {
+        TReportParameters parameters;
+        for (int row = 1; row <= 4; ++row) {
+            const TTechnologyVariant& variant = variants[std::size_t((first + row - 1) % count)];
+            parameters.set(QString::number(row) + "variant", QString::fromStdString(variant.Name));
+            parameters.set(QString::number(row) + "tehn",
+                           QString::fromStdString(variant.ProcessComposition));
+        }
+        const QString path = directory.filePath(QStringLiteral("%1.pdf").arg(first));
+        QString error;
+        QVERIFY2(WriteReportPdf(parameters, path, &error), qPrintable(error));
+        const auto pages = ReadPdfWords(path);
+        QCOMPARE(int(pages.size()), 2);
+        for (const PdfWord& word : pages[0]) {
+            QVERIFY2(!word.Text.contains(CutMark), qPrintable(word.Text));
+            // Every word of the table, headings included, keeps clear of the
+            // rules on its right and below it.
+            const QString where =
+                word.Text + QStringLiteral(" at %1, %2").arg(word.Left).arg(word.Top);
+            if (const auto rules = RulesAfter(page, word)) {
+                QVERIFY2(word.Right <= rules->first - 0.06, qPrintable(where));
+                QVERIFY2(word.Bottom <= rules->second - 0.06, qPrintable(where));
+            }
+        }
+
+        for (int row = 1; row <= 4; ++row) {
+            for (const int itemNumber : {row, row + 4}) {
+                const TReportItem& item = Item(0, QStringLiteral("DataMemo%1").arg(itemNumber));
+                const QString text = parameters.value(item.Parameter);
+                const int variantNumber = (first + row - 1) % count + 1;
+                const QString where =
+                    QStringLiteral("variant %1 in %2").arg(variantNumber).arg(item.Parameter);
+                const TPlacedText placed = PlaceReportText(page, item, text, &device.writer);
+                QVERIFY2(!placed.Cut, qPrintable(where));
+                if (placed.Font.pointSizeF() < item.PointSize) {
+                    ++shrunk;
+                    shrunkVariants.insert(variantNumber);
+                    smallest = std::min(smallest, placed.Font.pointSizeF());
+                }
+                const TReportCell cell = ReportItemCell(page, item);
+                QVERIFY(cell.Left && cell.Top && cell.Right && cell.Bottom);
+                const auto words =
+                    WordsInside(pages[0], QRectF(QPointF(*cell.Left, *cell.Top),
+                                                 QPointF(*cell.Right, *cell.Bottom)));
+                QVERIFY2(WithoutBlanks(Joined(words)) == WithoutBlanks(text),
+                         qPrintable(where + ": " + Joined(words)));
+                for (const PdfWord& word : words) {
+                    QVERIFY2(word.Right <= *cell.Right - 0.06,
+                             qPrintable(where + QStringLiteral(" right %1").arg(word.Right)));
+                    QVERIFY2(word.Bottom <= *cell.Bottom - 0.06,
+                             qPrintable(where + QStringLiteral(" bottom %1").arg(word.Bottom)));
+                }
+            }
+        }
+    }
+    qInfo("%d of %d placements of the catalogue's texts set smaller (%d of %d variants); "
+          "smallest size %.1f pt",
+          shrunk, count * 8, int(shrunkVariants.size()), count, shrunk ? smallest : 0.0);
+}
+
+// A text too long for its room is set smaller step by step; only one too
+// long at the smallest size is cut, after a whole word, with a closing "…".
+void TestReportLayout::shrinkThenCut_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // whole, smaller or cut
+
+    const auto repeated = [](const QString& phrase, int times) {
+        QStringList parts;
+        for (int i = 0; i < times; ++i)
+            parts << phrase;
+        return parts.join(QLatin1Char(' '));
+    };
+    const QString step = QStringLiteral("наплавление двух слоев материала;");
+    QTest::newRow("composition that fits") << 0 << "DataMemo5" << repeated(step, 4) << "whole";
+    QTest::newRow("composition two lines too long")
+        << 0 << "DataMemo5" << repeated(step, 13) << "smaller";
+    QTest::newRow("composition far too long") << 0 << "DataMemo5" << repeated(step, 60) << "cut";
+    QTest::newRow("name in the lower row two lines too long")
+        << 0 << "DataMemo2" << repeated(QStringLiteral("замена кровли с устройством ковра"), 12)
+        << "smaller";
+    QTest::newRow("name of one endless word")
+        << 0 << "DataMemo4" << QString(900, QChar(0x0436)) << "cut";
+    QTest::newRow("value a little wide") << 0 << "DataText6"
+                                         << "12345,678"
+                                         << "smaller";
+    QTest::newRow("value of digits far too wide") << 0 << "DataText6"
+                                                  << "123456789012345678901234567890"
+                                                  << "cut";
+    QTest::newRow("criterion value wider than its cell") << 0 << "DataText1"
+                                                         << "0,123456789012345"
+                                                         << "smaller";
+    QTest::newRow("address far too long")
+        << 0 << "DataText5" << repeated(QStringLiteral("Москва, ул. Строителей, д. 12,"), 12)
+        << "cut";
+    QString criteria;
+    for (int i = 0; i < 45; ++i)
+        criteria += QStringLiteral("стоимость ремонта кровли;\r\n");
+    QTest::newRow("criteria longer than their box") << 1 << "DataMemo8" << criteria << "smaller";
+    QTest::newRow("criteria far longer than their box")
+        << 1 << "DataMemo8" << criteria.repeated(5) << "cut";
+}
+
+void TestReportLayout::shrinkThenCut() {
+    QFETCH(int, page);
+    QFETCH(QString, item);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const TReportPage& templatePage = BuiltInReportTemplate().Pages.at(page);
+    const TReportItem& shown = Item(page, item);
+    PdfDevice device;
+    const TPlacedText placed = PlaceReportText(templatePage, shown, text, &device.writer);
+    const double size = placed.Font.pointSizeF();
+
+    if (expected == QLatin1String("whole")) {
+        QCOMPARE(size, shown.PointSize);
+        QVERIFY(!placed.Cut);
+        QCOMPARE(placed.Text, text);
+    } else if (expected == QLatin1String("smaller")) {
+        QVERIFY2(size < shown.PointSize && size >= SmallestTextPointSize,
+                 qPrintable(QString::number(size)));
+        QVERIFY(!placed.Cut);
+        QCOMPARE(placed.Text, text);
+        // The largest size that fits: one step larger does not.
+        if (shown.isBox()) {
+            QFont larger = placed.Font;
+            larger.setPointSizeF(size + TextPointSizeStep);
+            QVERIFY(!TextFits(text, larger, placed.Room.size(), TTextFlow::Box, &device.writer));
+        }
+    } else {
+        QCOMPARE(size, SmallestTextPointSize);
+        QVERIFY(placed.Cut);
+        QVERIFY(placed.Text.endsWith(CutMark));
+        const QString start = placed.Text.chopped(CutMark.size());
+        QVERIFY(!start.isEmpty());
+        QVERIFY(text.startsWith(start));
+        // After a whole word, unless no word fits at all.
+        static const QRegularExpression wordEnd(QStringLiteral("^[\\s,;:]"));
+        if (text.contains(QLatin1Char(' ')))
+            QVERIFY2(wordEnd.match(text.mid(start.size())).hasMatch(), qPrintable(placed.Text));
+    }
+
+    // What poppler reads back inside the item is exactly what was set.
+    if (!HavePdftotext())
+        return;
+    TReportParameters parameters;
+    parameters.set(shown.Parameter, text);
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(WriteReportPdf(parameters, path, nullptr));
+    const auto pages = ReadPdfWords(path);
+    QCOMPARE(int(pages.size()), 2);
+    const QRectF area(shown.Left - 0.05, shown.Top - 0.05, shown.Width + 0.1,
+                      (shown.isBox() ? shown.Height : 0.6) + 0.1);
+    QCOMPARE(WithoutBlanks(Joined(WordsInside(pages[page], area))), WithoutBlanks(placed.Text));
 }
 
 void TestReportLayout::unwritablePdfReportsFailure() {

@@ -10,9 +10,13 @@
 #include "tests/results/result_cells.h"
 #include "tests/support/result_builders.h"
 
+#include <QAction>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -27,12 +31,20 @@ public:
     QStringList errors;
     QStringList statuses;
 
+    QStringList printers{QStringLiteral("Принтер")};
+    // What the user sets in the print dialog besides the file.
+    std::function<void(QPrinter&)> printerChoices;
+    int printDialogs = 0;
+
+    QStringList printerNames() override { return printers; }
     bool choosePrinter(QPrinter& printer, QWidget*) override {
+        ++printDialogs;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printerOutput);
+        if (printerChoices)
+            printerChoices(printer);
         return acceptPrinter;
     }
-    bool setUpPage(QPrinter&, QWidget*) override { return true; }
     QString choosePdfFile(QWidget*, const QString& suggestedPath) override {
         suggestions << suggestedPath;
         return pdfAnswer;
@@ -63,6 +75,39 @@ void WithOpenPreview(const std::function<void()>& openReport,
     QVERIFY(reached);
 }
 
+// The page numbers of a PDF's pages as their footers read, and their sizes.
+QStringList PageFooters(const QString& pdfPath) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});
+    process.waitForFinished();
+    QStringList footers;
+    static const QRegularExpression footer(QStringLiteral("Страница (\\d) из 2"));
+    for (const QString& page : QString::fromUtf8(process.readAllStandardOutput()).split('\f')) {
+        const auto match = footer.match(page);
+        if (match.hasMatch())
+            footers << match.captured(1);
+    }
+    return footers;
+}
+
+QStringList PageSizes(const QString& pdfPath) {
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                              QStringLiteral("-l"), QStringLiteral("9"), pdfPath});
+    process.waitForFinished();
+    QStringList sizes;
+    static const QRegularExpression size(QStringLiteral("Page +\\d+ size: +([\\d.]+ x [\\d.]+)"));
+    for (auto match = size.globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
+         match.hasNext();)
+        sizes << match.next().captured(1);
+    return sizes;
+}
+
+bool HavePoppler() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+}
+
 TReportParameters Parameters() {
     TReportParameters parameters;
     parameters.set("1variant", QStringLiteral("Вариант А"));
@@ -88,6 +133,12 @@ private slots:
     void cancelledDialogsWriteNothing_data();
     void cancelledDialogsWriteNothing();
     void printCommandReportsShownResult();
+    void printsChosenPagesInOrderAsLaidOut_data();
+    void printsChosenPagesInOrderAsLaidOut();
+    void withoutPrinterSaysSoAndOffersTheSavedFile();
+    void keysReachEveryCommand_data();
+    void keysReachEveryCommand();
+    void tabReachesEveryCommand();
 
 private:
     AnsweringDialogs m_dialogs;
@@ -221,6 +272,170 @@ void TestReportPreview::printCommandReportsShownResult() {
         QCOMPARE(shown.value(QStringLiteral("%1tehn").arg(row)), ResultCell(results, row, 2));
         QCOMPARE(shown.value(QStringLiteral("%1kriterii").arg(row)), ResultCell(results, row, 3));
     }
+}
+
+// Printing to a file: the pages of the dialog's range, in its order, each A4
+// portrait whatever orientation the dialog chose, and the preview stays so.
+void TestReportPreview::printsChosenPagesInOrderAsLaidOut_data() {
+    QTest::addColumn<int>("from"); // 0: every page
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("reversed");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QStringList>("pages");
+    QTest::newRow("every page") << 0 << 0 << false << false << QStringList{"1", "2"};
+    QTest::newRow("pages 2 to 2") << 2 << 2 << false << false << QStringList{"2"};
+    QTest::newRow("pages 1 to 1") << 1 << 1 << false << false << QStringList{"1"};
+    QTest::newRow("reversed") << 0 << 0 << true << false << QStringList{"2", "1"};
+    QTest::newRow("pages 1 to 2 reversed") << 1 << 2 << true << false << QStringList{"2", "1"};
+    QTest::newRow("landscape chosen") << 0 << 0 << false << true << QStringList{"1", "2"};
+}
+
+void TestReportPreview::printsChosenPagesInOrderAsLaidOut() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, reversed);
+    QFETCH(bool, landscape);
+    QFETCH(QStringList, pages);
+    if (!HavePoppler())
+        QSKIP("pdftotext and pdfinfo (poppler-utils) are not installed");
+    QTemporaryDir directory;
+    m_dialogs.printerOutput = directory.filePath(QStringLiteral("печать.pdf"));
+    m_dialogs.printerChoices = [&](QPrinter& printer) {
+        if (from > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(from, to);
+        }
+        printer.setPageOrder(reversed ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        if (landscape)
+            printer.setPageOrientation(QPageLayout::Landscape);
+    };
+    QPageLayout::Orientation shown = QPageLayout::Landscape;
+    WithOpenPreview([] { RunReport("Report1", Parameters(), nullptr); },
+                    [&](ReportPreview& preview) {
+                        preview.print();
+                        shown = preview.view()->orientation();
+                    });
+    QVERIFY(m_dialogs.errors.isEmpty());
+    QCOMPARE(PageFooters(m_dialogs.printerOutput), pages);
+    QCOMPARE(PageSizes(m_dialogs.printerOutput), QStringList(pages.size(), "595 x 842"));
+    QCOMPARE(shown, QPageLayout::Portrait);
+}
+
+// With no printer the command says so, and offers the file the save command
+// offers; nothing is written unasked (here: the save dialog is cancelled).
+void TestReportPreview::withoutPrinterSaysSoAndOffersTheSavedFile() {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    m_dialogs.printers.clear();
+    WithOpenPreview([] { RunReport("Report1", Parameters(), nullptr); },
+                    [](ReportPreview& preview) {
+                        preview.print();
+                        preview.saveAsPdf();
+                    });
+    qputenv("HOME", oldHome);
+    QCOMPARE(m_dialogs.printDialogs, 0);
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    QVERIFY2(m_dialogs.errors.first().contains(QStringLiteral("Не найден ни один принтер")),
+             qPrintable(m_dialogs.errors.first()));
+    QCOMPARE(m_dialogs.suggestions.size(), 2);
+    QCOMPARE(m_dialogs.suggestions.first(), m_dialogs.suggestions.last());
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList());
+}
+
+// Every command of the preview by its keys, from the page that has the
+// focus when the preview opens.
+void TestReportPreview::keysReachEveryCommand_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("next page") << QKeySequence(Qt::Key_PageDown) << "page 2";
+    QTest::newRow("previous page")
+        << QKeySequence(Qt::Key_PageDown, Qt::Key_PageUp) << "page 1 at 100 %";
+    QTest::newRow("last page") << QKeySequence(Qt::CTRL | Qt::Key_End) << "page 2";
+    QTest::newRow("first page") << QKeySequence(Qt::CTRL | Qt::Key_End, Qt::CTRL | Qt::Key_Home)
+                                << "page 1 at 100 %";
+    QTest::newRow("zoom in") << QKeySequence(Qt::CTRL | Qt::Key_Plus) << "zoom in";
+    QTest::newRow("zoom in, second key") << QKeySequence(Qt::CTRL | Qt::Key_Equal) << "zoom in";
+    QTest::newRow("zoom out") << QKeySequence(Qt::CTRL | Qt::Key_Minus) << "zoom out";
+    QTest::newRow("actual size") << QKeySequence(Qt::CTRL | Qt::Key_Minus, Qt::CTRL | Qt::Key_0)
+                                 << "page 1 at 100 %";
+    QTest::newRow("fit width") << QKeySequence(Qt::CTRL | Qt::Key_1) << "fit width";
+    QTest::newRow("whole page") << QKeySequence(Qt::CTRL | Qt::Key_2) << "whole page";
+    QTest::newRow("print") << QKeySequence(Qt::CTRL | Qt::Key_P) << "print";
+    QTest::newRow("save") << QKeySequence(Qt::CTRL | Qt::Key_S) << "save";
+    QTest::newRow("close") << QKeySequence(Qt::Key_Escape) << "closed";
+    QTest::newRow("close, second key") << QKeySequence(Qt::CTRL | Qt::Key_W) << "closed";
+}
+
+void TestReportPreview::keysReachEveryCommand() {
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, expected);
+    m_dialogs.acceptPrinter = false;
+    QString seen;
+    WithOpenPreview([] { RunReport("Report1", Parameters(), nullptr); },
+                    [&](ReportPreview& preview) {
+                        preview.activateWindow();
+                        QTRY_VERIFY(preview.isActiveWindow());
+                        QTRY_COMPARE(preview.view()->pageCount(), 2);
+                        QWidget* focused = QApplication::focusWidget();
+                        QVERIFY(focused);
+                        QVERIFY(preview.view()->isAncestorOf(focused));
+                        QTest::keySequence(QApplication::focusWidget(), keys);
+                        QPrintPreviewWidget* view = preview.view();
+                        if (!preview.isVisible())
+                            seen = "closed";
+                        else if (m_dialogs.printDialogs == 1)
+                            seen = "print";
+                        else if (m_dialogs.suggestions.size() == 1)
+                            seen = "save";
+                        else if (view->zoomMode() == QPrintPreviewWidget::FitToWidth)
+                            seen = "fit width";
+                        else if (view->zoomMode() == QPrintPreviewWidget::FitInView)
+                            seen = "whole page";
+                        else if (view->zoomFactor() > 1.0)
+                            seen = "zoom in";
+                        else if (view->zoomFactor() < 1.0)
+                            seen = "zoom out";
+                        else if (view->currentPage() != 1)
+                            seen = QStringLiteral("page %1").arg(view->currentPage());
+                        else
+                            seen = "page 1 at 100 %";
+                    });
+    QCOMPARE(seen, expected);
+}
+
+// Tab walks from the page through every command's button; Space on the
+// print button prints.
+void TestReportPreview::tabReachesEveryCommand() {
+    m_dialogs.acceptPrinter = false;
+    QSet<QString> reached;
+    QStringList commands;
+    WithOpenPreview([] { RunReport("Report1", Parameters(), nullptr); },
+                    [&](ReportPreview& preview) {
+                        preview.activateWindow();
+                        QTRY_VERIFY(preview.isActiveWindow());
+                        for (QAction* action : preview.findChildren<QAction*>()) {
+                            if (!action->objectName().isEmpty())
+                                commands << action->objectName();
+                        }
+                        QToolButton* printButton = nullptr;
+                        for (int i = 0; i < 2 * commands.size(); ++i) {
+                            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                            auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget());
+                            if (!button || !button->defaultAction())
+                                continue;
+                            reached.insert(button->defaultAction()->objectName());
+                            if (button->defaultAction()->objectName() == "printAction")
+                                printButton = button;
+                        }
+                        QVERIFY(printButton);
+                        printButton->setFocus();
+                        QTest::keyClick(printButton, Qt::Key_Space);
+                    });
+    QVERIFY(commands.size() >= 12);
+    for (const QString& command : commands)
+        QVERIFY2(reached.contains(command), qPrintable(command));
+    QCOMPARE(m_dialogs.printDialogs, 1);
 }
 
 QTEST_MAIN(TestReportPreview)
