@@ -8,11 +8,19 @@
 
 #include <functional>
 
+class QIODevice;
+
 // Lays out both pages of the built-in template into `path`. The file is
 // written whole or not at all: on failure an existing file is left as it was,
 // false is returned and `error` says why. `onPage` hears each page's number
 // (from 1) before the page is drawn.
 bool WriteReportPdf(const TReportParameters& parameters, const QString& path, QString* error,
+                    const std::function<void(int page)>& onPage = {});
+
+// The same two pages into an open device (a buffer the headless tool then
+// writes out as it writes every file). False, with `error` set, when the
+// pages cannot be laid out.
+bool WriteReportPdf(const TReportParameters& parameters, QIODevice& device, QString* error,
                     const std::function<void(int page)>& onPage = {});
 
 // The file name offered when the report is saved: "Отчет ЗИРС <date>.pdf".

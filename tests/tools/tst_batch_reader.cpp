@@ -73,25 +73,46 @@ private slots:
     }
 
     void csvRecordsAcrossLines() {
-        // A quoted field spans lines; a quote never closed costs one error
-        // row and no more than MaxBatchRecordBytes.
+        // A quoted field spans lines; a quote never closed runs to the end of
+        // the input, as a spreadsheet reads it, and costs one error row.
         const QByteArray csv = "address;group\r\n"
                                "\"двор \"\"А\"\"\r\nкорпус 2\";full\r\n"
                                "5\" wide;full\n"
-                               "\"open;full\n" +
-                               QByteArray(MaxBatchRecordBytes, 'x') + "\nlast;full";
+                               "\"open;full\n"
+                               "last;full";
         const QList<BatchRow> rows = ReadAll(csv, BatchFormat::Csv);
-        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0].Line, 2);
         QCOMPARE(rows[0].Address, QStringLiteral("двор \"А\"\nкорпус 2"));
         QVERIFY(rows[0].Inputs);
         QCOMPARE(rows[1].Line, 4);
         QCOMPARE(rows[1].Address, QStringLiteral("5\" wide"));
         QCOMPARE(rows[2].Line, 5);
-        QVERIFY(rows[2].Error.contains("longer"));
-        QCOMPARE(rows[3].Line, 7);
-        QCOMPARE(rows[3].Address, QStringLiteral("last"));
-        QVERIFY(rows[3].Inputs);
+        QVERIFY(rows[2].Error.contains("not closed"));
+    }
+
+    void overlongRecordIsOneRow_data() {
+        QTest::addColumn<QByteArray>("field"); // the over-long quoted field of row 2
+        QTest::addColumn<qint64>("lines");     // the lines it spans
+        // 1,2 MB over 600 000 lines: every line short, the record too long.
+        QTest::newRow("many short lines") << QByteArray("x\n").repeated(600000) << qint64(600000);
+        QTest::newRow("one long line") << QByteArray((1 << 20) + 100, 'x') << qint64(0);
+        // Separators, quotes and line ends inside the runaway field, past
+        // the point where it grows too long, must not end it early.
+        QTest::newRow("quotes and separators past the bound")
+            << QByteArray((1 << 20), 'y') + "\"\";full\n\"\"\n;;" << qint64(2);
+    }
+    void overlongRecordIsOneRow() {
+        QFETCH(QByteArray, field);
+        QFETCH(qint64, lines);
+        const QByteArray csv = "address;group\n\"" + field + "\";full\nпоследний;full\n";
+        const QList<BatchRow> rows = ReadAll(csv, BatchFormat::Csv);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].Line, 2);
+        QVERIFY(rows[0].Error.contains("longer than"));
+        QCOMPARE(rows[1].Line, 3 + lines);
+        QCOMPARE(rows[1].Address, QStringLiteral("последний"));
+        QVERIFY(rows[1].Inputs);
     }
 
     void jsonLinesLines() {

@@ -327,17 +327,17 @@ private slots:
             }
             return cells.join(';').toUtf8() + '\n';
         };
-        const QStringList none(10 + 1); // five empty places and no report
+        const QStringList none(10 + 2); // five empty places, no report and no report error
         const QByteArray counts = countsOf(wald);
         QByteArray expected =
             "\xEF\xBB\xBF" +
             csvRow({"line", "id", "address", "status", "outcome", "admissible", "rejected", "name1",
                     "criterion1", "name2", "criterion2", "name3", "criterion3", "name4",
-                    "criterion4", "name5", "criterion5", "report"});
-        expected += "2;r1;ул. Мира, д. 2;result;Вальд;" + counts + waldPlaces + ";\n";
+                    "criterion4", "name5", "criterion5", "report", "report_error"});
+        expected += "2;r1;ул. Мира, д. 2;result;Вальд;" + counts + waldPlaces + ";;\n";
         expected +=
-            "3;r2;\"две\nстроки\";result;Лаплас;" + countsOf(laplace) + placesOf(laplace) + ";\n";
-        expected += "5;r3;;result;Вальд;" + counts + waldPlaces + ";\n";
+            "3;r2;\"две\nстроки\";result;Лаплас;" + countsOf(laplace) + placesOf(laplace) + ";;\n";
+        expected += "5;r3;;result;Вальд;" + counts + waldPlaces + ";;\n";
         expected += csvRow(
             QStringList{"7", "r4", "a", "usage", "the row has 15 fields, the header 14", "", ""} +
             none);
@@ -347,7 +347,7 @@ private slots:
                                        "", ""} +
                            none);
         expected += "9;r6;c;result;один вариант;" + countsOf(one) + ';' +
-                    one.value("ranked")[0]["name"].toString().toUtf8() + QByteArray(10, ';') + '\n';
+                    one.value("ranked")[0]["name"].toString().toUtf8() + QByteArray(11, ';') + '\n';
         expected +=
             csvRow(QStringList{"10", "r7", "d", "message",
                                "Следует заполнить \"Группу учитываемых критериев\".", "", ""} +

@@ -1,6 +1,7 @@
 #include "tools/zirs-search/batch_main.h"
 
 #include "report/report_module.h"
+#include "tools/output/output_file.h"
 #include "tools/search-tool/batch_answer.h"
 #include "tools/search-tool/batch_progress.h"
 #include "tools/search-tool/batch_queue.h"
@@ -11,12 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,9 +34,10 @@ void PrintError(const QString& text) {
 }
 
 struct ReportWriter {
-    WriteBatchReportFunction Write = nullptr;
+    DrawBatchReportFunction Draw = nullptr;
     QString Dir;
     QString Date;
+    std::vector<InputFile> Inputs; // never overwritten by a report
 };
 
 // One worker: its own connection, opened once, then rows until the queue
@@ -69,8 +72,8 @@ public:
                 outcome.Inputs = *task.Row.Inputs;
                 outcome.Outcome = RunSearchWith(outcome.Inputs, filter, outcome.State);
                 answer.CatalogueFailed = outcome.Outcome.Kind == SearchOutcomeKind::DatabaseError;
-                if (Reports.Write && outcome.Outcome.Kind == SearchOutcomeKind::Result)
-                    WriteReport(task.Row, outcome);
+                if (Reports.Draw && outcome.Outcome.Kind == SearchOutcomeKind::Result)
+                    answer.ReportFailed = !WriteReport(task.Row, outcome);
                 answer.Text =
                     csv ? BatchCsvRow(task.Row, &outcome) : BatchJsonLine(task.Row, &outcome);
             }
@@ -79,49 +82,32 @@ public:
     }
 
 private:
-    void WriteReport(const BatchRow& row, BatchOutcome& outcome) {
+    // A report file is made new or replaces a regular file of that name;
+    // a link or anything else planted in its place is left alone.
+    bool WriteReport(const BatchRow& row, BatchOutcome& outcome) {
         const QString path =
             QDir(Reports.Dir).filePath(BatchReportFileName(row.Line, outcome.Inputs.Address));
+        QByteArray pdf;
         QString error;
-        if (Reports.Write(outcome.Inputs, outcome.State, Reports.Date, path, &error))
-            outcome.ReportFile = path;
-        else
+        if (!Reports.Draw(outcome.Inputs, outcome.State, Reports.Date, &pdf, &error)) {
             outcome.ReportError =
-                error.isEmpty() ? QStringLiteral("the report was not written") : error;
+                error.isEmpty() ? QStringLiteral("the report could not be drawn") : error;
+            return false;
+        }
+        OutputFile file;
+        if (!file.Open(path, Reports.Inputs, OutputFile::Place::InFolder) || !file.Write(pdf) ||
+            !file.Commit()) {
+            outcome.ReportError = file.ProblemText();
+            return false;
+        }
+        outcome.ReportFile = path;
+        return true;
     }
 
     const SearchToolOptions& Options;
     const ReportWriter& Reports;
     BatchQueue& Queue;
     std::optional<TCatalogueConnection> Connection;
-};
-
-// Where answers go: a file replaced only when the batch is done, or
-// standard output as they come.
-class AnswerSink {
-public:
-    bool Open(const QString& path) {
-        if (path.isEmpty()) {
-            // Answers are small and many: write them in large blocks.
-            std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-            return Stdout.open(stdout, QIODevice::WriteOnly);
-        }
-        Saved.emplace(path);
-        return Saved->open(QIODevice::WriteOnly);
-    }
-    QString ErrorText() const { return Saved ? Saved->errorString() : Stdout.errorString(); }
-    void Write(const QByteArray& bytes) { Device().write(bytes); }
-    void Flush() {
-        if (!Saved)
-            Stdout.flush();
-    }
-    bool Commit() { return Saved ? Saved->commit() : Stdout.flush(); }
-
-private:
-    QIODevice& Device() { return Saved ? static_cast<QIODevice&>(*Saved) : Stdout; }
-
-    QFile Stdout;
-    std::optional<QSaveFile> Saved;
 };
 
 bool OpenInput(QFile& input, const QString& path) {
@@ -131,6 +117,13 @@ bool OpenInput(QFile& input, const QString& path) {
     return input.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
+// Only a regular file can be read twice: a pipe, a FIFO or a terminal gives
+// each byte once, and a count would steal the rows from the batch.
+bool CanBeReadAgain(const QFile& input) {
+    struct stat info {};
+    return fstat(input.handle(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace
 
 int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char** argv,
@@ -138,12 +131,13 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
     const BatchOptions& batch = *options.Batch;
 
     // Like the single search: no catalogue file, no batch.
-    const QFileInfo catalogue(options.CataloguePath);
-    if (!catalogue.exists() || catalogue.isDir()) {
-        PrintError(QStringLiteral("catalogue file \"%1\" not found").arg(options.CataloguePath));
+    if (const auto problem = CatalogueFileProblem(options.CataloguePath)) {
+        PrintError(*problem);
         return 1;
     }
 
+    const std::vector<InputFile> inputs = {InputFileAt(options.CataloguePath),
+                                           InputFileAt(batch.InputPath)};
     QFile input;
     if (!OpenInput(input, batch.InputPath)) {
         PrintError(
@@ -163,14 +157,15 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
         module.setFileName(FindReportModule(QCoreApplication::applicationDirPath()));
         const auto start = reinterpret_cast<StartReportApplicationFunction>(
             module.resolve(StartReportApplicationSymbol));
-        reports.Write =
-            reinterpret_cast<WriteBatchReportFunction>(module.resolve(WriteBatchReportSymbol));
-        if (!start || !reports.Write) {
+        reports.Draw =
+            reinterpret_cast<DrawBatchReportFunction>(module.resolve(DrawBatchReportSymbol));
+        if (!start || !reports.Draw) {
             PrintError(QStringLiteral("cannot load the report module: ") + module.errorString());
             return 1;
         }
         reports.Dir = batch.ReportDir;
         reports.Date = options.ReportDate.value_or(QString());
+        reports.Inputs = inputs;
         // The module brings its own GUI application object; only one may exist.
         application.reset();
         application.reset(start(argc, argv));
@@ -226,42 +221,53 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
         return 1;
     }
 
+    // The rows are counted for the progress line before they are read, and
+    // only where the input can be read twice.
+    qint64 total = 0;
+    if (isatty(fileno(stderr)) && CanBeReadAgain(input)) {
+        total = BatchRowReader::CountRows(input, batch.Format);
+        if (!input.seek(0)) {
+            stopWorkers();
+            PrintError(
+                QStringLiteral("cannot read \"%1\": %2").arg(batch.InputPath, input.errorString()));
+            return 1;
+        }
+    }
+
     BatchRowReader reader(input, batch.Format);
     if (const auto error = reader.Start()) {
         stopWorkers();
         PrintError(QStringLiteral("%1: %2").arg(batch.InputPath, *error));
         return 1;
     }
-    AnswerSink sink;
-    if (!sink.Open(batch.OutputPath)) {
+    // Answers go to standard output as they come, or into --out, which is
+    // replaced only once the batch is done.
+    OutputFile out;
+    if (!out.Open(batch.OutputPath, inputs)) {
         stopWorkers();
-        PrintError(
-            QStringLiteral("cannot write \"%1\": %2").arg(batch.OutputPath, sink.ErrorText()));
+        PrintError(out.ProblemText());
         return 1;
-    }
-
-    qint64 total = 0;
-    if (batch.InputPath != QLatin1String("-") && isatty(fileno(stderr))) {
-        QFile counted(batch.InputPath);
-        if (counted.open(QIODevice::ReadOnly))
-            total = BatchRowReader::CountRows(counted, batch.Format);
     }
     BatchProgress progress(stderr, total);
 
+    bool outputFailed = false;
     if (batch.Format == BatchFormat::Csv)
-        sink.Write(BatchCsvHeader());
+        outputFailed = !out.Write(BatchCsvHeader());
     qint64 written = 0;
     bool catalogueFailed = false;
+    bool reportFailed = false;
     const auto write = [&](const BatchAnswerText& answer) {
-        sink.Write(answer.Text);
+        outputFailed = outputFailed || !out.Write(answer.Text);
         catalogueFailed = catalogueFailed || answer.CatalogueFailed;
+        reportFailed = reportFailed || answer.ReportFailed;
         progress.Update(++written);
     };
     qint64 sequence = 0;
     BatchRow row;
-    while (reader.Next(row)) {
+    // An output that fails stops the reading: nothing more can be answered.
+    while (!outputFailed && reader.Next(row)) {
         while (queue.InFlight() >= RowsInFlight) {
-            sink.Flush();
+            outputFailed = outputFailed || !out.Flush();
             write(*queue.Next(true));
         }
         queue.Push(BatchTask{sequence++, std::move(row)});
@@ -275,14 +281,17 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
         thread.join();
     progress.Finish(written);
 
-    if (!sink.Commit()) {
-        PrintError(
-            QStringLiteral("cannot write \"%1\": %2").arg(batch.OutputPath, sink.ErrorText()));
+    if (outputFailed || !out.Commit()) {
+        PrintError(out.ProblemText());
         return 1;
     }
     if (catalogueFailed) {
         PrintError(
             QStringLiteral("the catalogue could not be read for some rows; see their answers"));
+        return 1;
+    }
+    if (reportFailed) {
+        PrintError(QStringLiteral("some reports could not be written; see their answers"));
         return 1;
     }
     return 0;
