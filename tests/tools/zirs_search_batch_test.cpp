@@ -526,6 +526,37 @@ private slots:
         QVERIFY(blocked.Out.isEmpty());
     }
 
+    void roofListsAsOfficeSuitesSaveThem_data() {
+        // Saved by LibreOffice Calc 7.4 from roofs-utf-8.csv as "Text CSV"
+        // with ';' in Windows-1251 (soffice --headless --convert-to
+        // 'csv:Text - txt - csv (StarCalc):59,34,34'), once in a Russian
+        // locale (decimal comma) and once in the C locale (full stop).
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Windows-1251, decimal comma") << "roofs-calc-windows-1251.csv";
+        QTest::newRow("Windows-1251, full stop") << "roofs-calc-windows-1251-full-stop.csv";
+    }
+    void roofListsAsOfficeSuitesSaveThem() {
+        QFETCH(QString, file);
+        const QString data = QStringLiteral(ZIRS_TOOLS_TEST_DATA "/");
+        const ToolRun utf8 = RunTool(Batch(data + "roofs-utf-8.csv"));
+        QCOMPARE(utf8.ExitCode, 0);
+        QCOMPARE(utf8.Lines().size(), 5);
+        for (const QByteArray& line : utf8.Lines().mid(1))
+            QVERIFY2(line.contains(";result;"), line.constData());
+        const ToolRun saved = RunTool(Batch(data + file));
+        QCOMPARE(saved.ExitCode, 0);
+        QCOMPARE(QString::fromUtf8(saved.Out), QString::fromUtf8(utf8.Out));
+    }
+
+    void utf16IsRefusedByName() {
+        // The same sheet saved by Calc as "Unicode" (UTF-16 with its mark).
+        const ToolRun run =
+            RunTool(Batch(QStringLiteral(ZIRS_TOOLS_TEST_DATA "/roofs-calc-utf-16.csv")));
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(run.Out.isEmpty());
+        QVERIFY2(run.Err.contains("UTF-16"), run.Err.constData());
+    }
+
     void damagedPagesStopTheBatchBeforeAnyAnswer() {
         // The table's later pages are damaged: the file opens and the
         // query prepares, but each connection's first run through the rows
