@@ -267,6 +267,18 @@ std::string CatalogueCellText(const QVariant& cell) {
     }
 }
 
+qint64 SearchHeldBytes(const std::vector<TTechnologyVariant>& variants) {
+    // Measured on a catalogue at the text bound: a search holds about three
+    // times the text of its admissible variants (the variants, the tables
+    // of admissible variants, the ranked places) and some 8 KB a variant
+    // beyond it (its cells in the three matrices, the rest of its record).
+    constexpr qint64 PerVariant = 8 * 1024;
+    qint64 bytes = 0;
+    for (const TTechnologyVariant& v : variants)
+        bytes += 3 * TextBytes(v) + PerVariant;
+    return bytes;
+}
+
 bool IsCatalogueNumber(const QVariant& cell) {
     if (cell.isNull())
         return false;

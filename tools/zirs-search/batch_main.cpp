@@ -1,6 +1,7 @@
 #include "tools/zirs-search/batch_main.h"
 
 #include "report/report_module.h"
+#include "search/catalogue_consistency.h"
 #include "tools/output/output_file.h"
 #include "tools/search-tool/batch_answer.h"
 #include "tools/search-tool/batch_progress.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -47,9 +49,21 @@ public:
     BatchWorker(const SearchToolOptions& options, const ReportWriter& reports, BatchQueue& queue)
         : Options(options), Reports(reports), Queue(queue) {}
 
-    std::optional<TCatalogueError> Open() {
-        return Connection.emplace().Open(Options.CataloguePath);
+    // Opens the connection; with `measure`, also runs the search that
+    // admits the whole catalogue once, to learn the most a search holds.
+    std::optional<TCatalogueError> Open(bool measure) {
+        if (auto error = Connection.emplace().Open(Options.CataloguePath))
+            return error;
+        if (!measure)
+            return std::nullopt;
+        int rows = 0;
+        const TCatalogueOutcome whole = Connection->Filter(WholeCatalogueParameters(), rows);
+        if (const auto* error = std::get_if<TCatalogueError>(&whole))
+            return *error;
+        LargestSearch = SearchHeldBytes(std::get<std::vector<TTechnologyVariant>>(whole));
+        return std::nullopt;
     }
+    qint64 LargestSearchBytes() const { return LargestSearch; }
     // Connections belong to their thread: the worker's thread closes it.
     void Close() { Connection.reset(); }
 
@@ -108,7 +122,20 @@ private:
     const ReportWriter& Reports;
     BatchQueue& Queue;
     std::optional<TCatalogueConnection> Connection;
+    qint64 LargestSearch = 0;
 };
+
+// The searches of a batch together hold no more than this at once: with a
+// catalogue whose largest search holds more than this over the jobs asked
+// for, fewer searches run at once (one at least). A real catalogue's search
+// holds well under a megabyte, so its batch runs every job asked for.
+constexpr qint64 BatchMemoryBudget = qint64(512) << 20;
+
+int JobsWithinBudget(int asked, qint64 perSearch) {
+    if (perSearch <= 0)
+        return asked;
+    return int(std::clamp<qint64>(BatchMemoryBudget / perSearch, 1, asked));
+}
 
 bool OpenInput(QFile& input, const QString& path) {
     if (path == QLatin1String("-"))
@@ -172,37 +199,44 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
     }
 
     // Every worker opens its connection before any row is read, so a
-    // catalogue that cannot be read stops the batch before any answer.
+    // catalogue that cannot be read stops the batch before any answer. The
+    // first one also learns what a search on this catalogue holds, which
+    // tells how many may run at once.
     BatchQueue queue;
     std::vector<std::unique_ptr<BatchWorker>> workers;
-    for (int i = 0; i < batch.Jobs; ++i) {
-        workers.push_back(std::make_unique<BatchWorker>(options, reports, queue));
-    }
-    std::vector<std::optional<TCatalogueError>> opened(workers.size());
+    std::vector<std::optional<TCatalogueError>> opened;
     std::vector<std::thread> threads;
     std::mutex openMutex;
     std::condition_variable openDone;
     std::size_t openCount = 0;
     bool proceed = false;
-    for (std::size_t i = 0; i < workers.size(); ++i) {
-        threads.emplace_back([&, i] {
-            auto error = workers[i]->Open();
-            {
+    const auto startWorkers = [&](int count) {
+        std::unique_lock lock(openMutex);
+        while (workers.size() < std::size_t(count)) {
+            const std::size_t i = workers.size();
+            workers.push_back(std::make_unique<BatchWorker>(options, reports, queue));
+            opened.emplace_back();
+            threads.emplace_back([&, i] {
+                auto error = workers[i]->Open(i == 0);
                 std::unique_lock lock(openMutex);
                 opened[i] = std::move(error);
                 ++openCount;
                 openDone.notify_all();
                 openDone.wait(lock, [&] { return proceed; });
-            }
-            if (!opened[i])
-                workers[i]->Run();
-            workers[i]->Close();
-        });
-    }
+                lock.unlock();
+                if (!opened[i])
+                    workers[i]->Run();
+                workers[i]->Close();
+            });
+        }
+        openDone.wait(lock, [&] { return openCount == workers.size(); });
+    };
+    startWorkers(1);
+    if (!opened.front())
+        startWorkers(JobsWithinBudget(batch.Jobs, workers.front()->LargestSearchBytes()));
     std::optional<TCatalogueError> openError;
     {
         std::unique_lock lock(openMutex);
-        openDone.wait(lock, [&] { return openCount == workers.size(); });
         for (const auto& error : opened) {
             if (error && !openError)
                 openError = error;
