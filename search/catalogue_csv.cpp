@@ -241,8 +241,9 @@ std::variant<TCatalogueTable, TCsvError> CatalogueFromCsv(const QByteArray& byte
                 row.emplace_back();
                 continue;
             }
-            // A quoted field may carry the guard the export put on it.
-            const QString value = field.Quoted ? UnguardSpreadsheetCell(field.Text) : field.Text;
+            // A field may carry the guard the export put on it, quoted as the
+            // export wrote it or bare as a spreadsheet saves it again.
+            const QString value = UnguardSpreadsheetCell(field.Text);
             // Columns of ours with a number type read numbers, quoted or not;
             // a column the catalogue does not know keeps a quoted field as
             // text, as it was exported.
