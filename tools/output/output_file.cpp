@@ -208,6 +208,9 @@ bool OutputFile::Open(const QString& path, const std::vector<InputFile>& inputs,
         FinalPath = S_ISLNK(entry.st_mode) ? QFileInfo(path).canonicalFilePath() : path;
         if (FinalPath.isEmpty())
             return Fail(OutputProblem::DanglingLink);
+        // A file its owner keeps from being written is not replaced either.
+        if (::access(QFile::encodeName(FinalPath).constData(), W_OK) != 0)
+            return Fail(OutputProblem::System, errno);
     }
 
     int error = 0;

@@ -7,7 +7,8 @@
 //   - a regular file, also one reached through a symbolic link (the link
 //     stays): a new file is written beside it and renamed over it only once
 //     every byte is on disk, so until then, and after any failure, the old
-//     file stays whole; a new file keeps the old one's mode;
+//     file stays whole; the new file keeps the old one's mode, and a file
+//     this user may not write is not replaced;
 //   - a path that names the same file as one of the inputs: refused.
 // Every write is checked for all of its bytes.
 

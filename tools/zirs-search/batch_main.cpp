@@ -210,23 +210,30 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
     std::condition_variable openDone;
     std::size_t openCount = 0;
     bool proceed = false;
+    // The lists never grow past the jobs asked for, so a running thread's
+    // entries never move.
+    workers.reserve(std::size_t(batch.Jobs));
+    opened.reserve(std::size_t(batch.Jobs));
+    threads.reserve(std::size_t(batch.Jobs));
     const auto startWorkers = [&](int count) {
         std::unique_lock lock(openMutex);
         while (workers.size() < std::size_t(count)) {
             const std::size_t i = workers.size();
-            workers.push_back(std::make_unique<BatchWorker>(options, reports, queue));
+            BatchWorker* worker =
+                workers.emplace_back(std::make_unique<BatchWorker>(options, reports, queue)).get();
             opened.emplace_back();
-            threads.emplace_back([&, i] {
-                auto error = workers[i]->Open(i == 0);
+            threads.emplace_back([&, i, worker] {
+                auto error = worker->Open(i == 0);
                 std::unique_lock lock(openMutex);
                 opened[i] = std::move(error);
                 ++openCount;
                 openDone.notify_all();
                 openDone.wait(lock, [&] { return proceed; });
+                const bool usable = !opened[i];
                 lock.unlock();
-                if (!opened[i])
-                    workers[i]->Run();
-                workers[i]->Close();
+                if (usable)
+                    worker->Run();
+                worker->Close();
             });
         }
         openDone.wait(lock, [&] { return openCount == workers.size(); });
