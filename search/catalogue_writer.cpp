@@ -121,8 +121,8 @@ public:
                 Release(false);
                 return;
             }
-            struct stat held {
-            }, named{};
+            struct stat held {};
+            struct stat named {};
             if (::fstat(Descriptor, &held) == 0 && ::lstat(Path.constData(), &named) == 0 &&
                 held.st_dev == named.st_dev && held.st_ino == named.st_ino)
                 return;

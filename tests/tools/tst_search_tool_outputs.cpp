@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <optional>
 #include <thread>
 
@@ -356,6 +357,8 @@ void SearchToolOutputsTest::progressOnATerminalLosesNoRow() {
     for (int i = 1; i <= Roofs; ++i)
         roofs += RoofRow(QString::number(i), "дом " + QString::number(i));
 
+    // A program that stops reading must fail this test, not end it.
+    std::signal(SIGPIPE, SIG_IGN);
     std::thread writer([&] {
         const int out = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
         for (qsizetype done = 0; out >= 0 && done < roofs.size();) {
