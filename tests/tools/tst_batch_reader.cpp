@@ -273,7 +273,8 @@ private slots:
         QTest::newRow("bidirectional override left out")
             << qint64(3) << QString::fromUtf16(u"Счёт\u202Efdp.exe") << "0003-Счётfdp.exe.pdf";
         QTest::newRow("other invisible format characters left out")
-            << qint64(3) << QString::fromUtf16(u"\u200Fдом\u2066 5\u2069\uFEFF\u00AD") << "0003-дом 5.pdf";
+            << qint64(3) << QString::fromUtf16(u"\u200Fдом\u2066 5\u2069\uFEFF\u00AD")
+            << "0003-дом 5.pdf";
     }
     void reportFileNames() {
         QFETCH(qint64, line);
