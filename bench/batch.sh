@@ -3,6 +3,8 @@
 #  - rows per second with --jobs 1 and --jobs 2, on requests that all reach
 #    the Wald ranking (144 different ones, repeated), no reports;
 #  - peak memory (maximum resident set) for 100 000 rows from standard input;
+#  - peak memory by --jobs on a catalogue near its bounds (the batch keeps
+#    its searches together within 512 MB, so it levels off);
 #  - the time per report with --report-dir.
 # Say what else ran on the machine when quoting these figures.
 #   bash bench/batch.sh [BUILD_DIR] [ROWS]     (defaults: build, 20160)
@@ -56,6 +58,20 @@ repeat "$work/wald.jsonl" 100000 >"$work/100k.jsonl"
 /usr/bin/time -v ./zirs-search --batch - --format jsonl <"$work/100k.jsonl" 2>"$work/time.txt" |
   wc -l | sed 's/^/answers: /'
 grep -E 'Maximum resident set size|Elapsed' "$work/time.txt"
+
+echo "== peak memory by --jobs, a catalogue of 9996 rows and 12 MB of text"
+cp database.mdb "$work/big.mdb"
+sqlite3 "$work/big.mdb" "CREATE TEMP TABLE seed AS SELECT * FROM \"Критерии\";
+  DELETE FROM \"Критерии\";
+  WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 476)
+  INSERT INTO \"Критерии\" SELECT s.* FROM n, seed s;
+  UPDATE \"Критерии\" SET \"Варианты технологии\" = \"Варианты технологии\" || ' ' || rowid,
+    \"Состав процеcса\" = substr(replace(hex(zeroblob(400)), '00', 'жж'), 1, 600);"
+head -n 20 "$work/wald.jsonl" | sed 's/"cost": "[0-9]*"/"cost": "99999"/' >"$work/wide.jsonl"
+for jobs in 1 2 4 8; do
+  /usr/bin/time -f "jobs $jobs: %M KB maximum resident set, %e s" \
+    ./zirs-search --catalogue "$work/big.mdb" --batch "$work/wide.jsonl" --jobs "$jobs" >/dev/null
+done
 
 echo "== time per report, 40 roofs, --jobs 1 and 2 (one process each)"
 head -n 40 "$work/wald.jsonl" >"$work/40.jsonl"

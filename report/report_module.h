@@ -6,15 +6,17 @@
 #include "engine/search_result.h"
 #include "search/search.h"
 
+#include <QByteArray>
 #include <QString>
 
-// Writes the two-page report of `result` to `path`. Creates the GUI
-// application object it needs (offscreen, no window) from argc/argv; the
+// Draws the two-page report of the state's result as PDF bytes into `pdf`;
+// the program writes them out itself, as it writes every file. Creates the
+// GUI application object it needs (offscreen, no window) from argc/argv; the
 // caller must hold no application object at that moment. `dateText` empty
 // means today's date.
-using WriteSearchReportFunction = bool (*)(int& argc, char** argv, const SearchInputs& inputs,
-                                           const SearchState& state, const QString& dateText,
-                                           const QString& path, QString* error);
+using DrawSearchReportFunction = bool (*)(int& argc, char** argv, const SearchInputs& inputs,
+                                          const SearchState& state, const QString& dateText,
+                                          QByteArray* pdf, QString* error);
 
-inline constexpr const char* WriteSearchReportSymbol = "ZirsWriteSearchReport";
+inline constexpr const char* DrawSearchReportSymbol = "ZirsDrawSearchReport";
 inline constexpr const char* ReportModuleFileName = "zirs-report.so";

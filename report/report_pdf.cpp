@@ -19,6 +19,28 @@ void SetError(QString* error, const QString& text) {
 
 } // namespace
 
+bool WriteReportPdf(const TReportParameters& parameters, QIODevice& device, QString* error,
+                    const std::function<void(int page)>& onPage, const std::vector<int>& pages) {
+    QPdfWriter writer(&device);
+    writer.setResolution(PdfResolution);
+    writer.setTitle(QStringLiteral("Отчет о результатах автоматизированного поиска"));
+    writer.setCreator(QStringLiteral("ЗИРС \"Тавелин\""));
+    PrepareReportDevice(writer);
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        SetError(error, QStringLiteral("Не удалось подготовить файл отчета."));
+        return false;
+    }
+    const bool laidOut =
+        RenderReport(painter, writer, BuiltInReportTemplate(), parameters, onPage, pages);
+    painter.end();
+    if (!laidOut) {
+        SetError(error, QStringLiteral("Не удалось разместить страницы отчета."));
+        return false;
+    }
+    return true;
+}
+
 bool WriteReportPdf(const TReportParameters& parameters, const QString& path, QString* error,
                     const std::function<void(int page)>& onPage, const std::vector<int>& pages) {
     if (path.isEmpty()) {
@@ -31,26 +53,9 @@ bool WriteReportPdf(const TReportParameters& parameters, const QString& path, QS
                             .arg(path, file.errorString()));
         return false;
     }
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(PdfResolution);
-        writer.setTitle(QStringLiteral("Отчет о результатах автоматизированного поиска"));
-        writer.setCreator(QStringLiteral("ЗИРС \"Тавелин\""));
-        PrepareReportDevice(writer);
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            SetError(error, QStringLiteral("Не удалось подготовить файл отчета \"%1\".").arg(path));
-            return false;
-        }
-        const bool laidOut =
-            RenderReport(painter, writer, BuiltInReportTemplate(), parameters, onPage, pages);
-        painter.end();
-        if (!laidOut) {
-            file.cancelWriting();
-            SetError(error, QStringLiteral("Не удалось разместить страницы отчета."));
-            return false;
-        }
+    if (!WriteReportPdf(parameters, file, error, onPage, pages)) {
+        file.cancelWriting();
+        return false;
     }
     if (!file.commit()) {
         SetError(error, QStringLiteral("Не удалось сохранить отчет в файл \"%1\": %2")

@@ -3,7 +3,9 @@
 # 20), two at a time on a two-core machine. Each target starts from a copy of
 # its seed corpus in tests/fuzz/corpus/ (the repository's corpus is never
 # written). Exits non-zero when any target finds a crash or a broken
-# invariant; the input that did it is kept in build-fuzz/artifacts/.
+# invariant, or when one input takes longer than 10 s (a hang is found, not
+# waited on: the readers bound their own work well below that); the input
+# that did it is kept in build-fuzz/artifacts/.
 #
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
@@ -34,7 +36,7 @@ run_target() {
   mkdir -p "$work/$target"
   cp "$root/tests/fuzz/corpus/$target/"* "$work/$target/"
   ASAN_OPTIONS=quarantine_size_mb=16:max_malloc_fill_size=0 \
-    "$build/bin/$target" -max_total_time="$seconds" -print_final_stats=1 \
+    "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$artifacts/$target-" "$work/$target" >"$work/$target.log" 2>&1 &&
     echo 0 >"$work/$target.rc" || echo $? >"$work/$target.rc"
 }
@@ -54,11 +56,11 @@ failed=0
 for target in "${targets[@]}"; do
   log=$work/$target.log
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
-  if grep -qE '^(==[0-9]+==ERROR|invariant broken|SUMMARY: )|deadly signal' "$log" ||
+  if grep -qE '^(==[0-9]+==ERROR|invariant broken|SUMMARY: )|deadly signal|ALARM: working on' "$log" ||
     [[ -z $runs || $(cat "$work/$target.rc") != 0 ]]; then
     failed=1
     echo "$target: FAILED"
-    grep -E 'invariant broken|ERROR|SUMMARY|Test unit written|deadly' "$log" | head -n 20
+    grep -E 'invariant broken|ERROR|SUMMARY|Test unit written|deadly|ALARM' "$log" | head -n 20
   else
     echo "$target: $runs executions in ${seconds} s"
   fi

@@ -121,9 +121,23 @@ TTechnologyVariant ReadVariant(const QSqlQuery& query, const ColumnPositions& c)
     return v;
 }
 
-// Steps through the executed filter query and reads the rows it admits.
+// The bytes of text a variant holds.
+qint64 TextBytes(const TTechnologyVariant& v) {
+    qint64 bytes = qint64(v.Name.size() + v.ProcessComposition.size() + v.MaxSlope.size() +
+                          v.MinSlope.size() + v.MinThickness.size() + v.MinTemperature.size() +
+                          v.MinVolume.size() + v.MaxWear.size() + v.MinWear.size());
+    for (const std::string& value : v.InternalValues)
+        bytes += qint64(value.size());
+    for (const std::string& value : v.ExternalValues)
+        bytes += qint64(value.size());
+    return bytes;
+}
+
+// Steps through the executed filter query and reads the rows it admits,
+// keeping no more text than a catalogue may hold.
 TCatalogueOutcome ReadAdmittedRows(QSqlQuery& query, const ColumnPositions& columns) {
     std::vector<TTechnologyVariant> variants;
+    qint64 textBytes = 0;
     while (query.next()) {
         // SQLite ranks any text above every number, so a text cell (an empty
         // string, say) would pass an "at least" bound; every bound is a
@@ -131,8 +145,14 @@ TCatalogueOutcome ReadAdmittedRows(QSqlQuery& query, const ColumnPositions& colu
         const bool numeric =
             std::all_of(columns.Compared.begin(), columns.Compared.end(),
                         [&query](int column) { return IsCatalogueNumber(query.value(column)); });
-        if (numeric)
-            variants.push_back(ReadVariant(query, columns));
+        if (!numeric)
+            continue;
+        variants.push_back(ReadVariant(query, columns));
+        textBytes += TextBytes(variants.back());
+        if (textBytes > CatalogueTextByteLimit) {
+            query.finish();
+            return TCatalogueError{CatalogueTextLimitText()};
+        }
     }
     // A page damaged further into the table shows up only while stepping.
     const QSqlError error = query.lastError();
@@ -143,13 +163,17 @@ TCatalogueOutcome ReadAdmittedRows(QSqlQuery& query, const ColumnPositions& colu
 }
 
 // The number of rows of the catalogue table, the figure the results speak of
-// as the known variants; read inside the caller's transaction.
+// as the known variants; read inside the caller's transaction. A table of
+// more rows than a catalogue may hold is refused before any row is read.
 std::optional<TCatalogueError> CountCatalogueRows(QSqlDatabase& db, int& catalogueRows) {
     QSqlQuery count(db);
     if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(Utf8(CatalogueTableName))) ||
         !count.next())
         return TCatalogueError{EngineErrorText(count.lastError())};
-    catalogueRows = count.value(0).toInt();
+    const qint64 rows = count.value(0).toLongLong();
+    if (rows > CatalogueRowLimit)
+        return TCatalogueError{CatalogueRowLimitText(rows)};
+    catalogueRows = int(rows);
     return std::nullopt;
 }
 
@@ -243,6 +267,18 @@ std::string CatalogueCellText(const QVariant& cell) {
     }
 }
 
+qint64 SearchHeldBytes(const std::vector<TTechnologyVariant>& variants) {
+    // Measured on a catalogue at the text bound: a search holds about three
+    // times the text of its admissible variants (the variants, the tables
+    // of admissible variants, the ranked places) and some 8 KB a variant
+    // beyond it (its cells in the three matrices, the rest of its record).
+    constexpr qint64 PerVariant = 8 * 1024;
+    qint64 bytes = 0;
+    for (const TTechnologyVariant& v : variants)
+        bytes += 3 * TextBytes(v) + PerVariant;
+    return bytes;
+}
+
 bool IsCatalogueNumber(const QVariant& cell) {
     if (cell.isNull())
         return false;
@@ -264,6 +300,7 @@ TCatalogueOutcome RunCatalogueFilter(const QString& cataloguePath,
     CatalogueConnection connection(cataloguePath);
     if (!connection.isOpen())
         return TCatalogueError{connection.error()};
+    connection.startRead();
     TCatalogueOutcome outcome = RunQuery(connection.database(), parameters, catalogueRows);
     connection.database().rollback();
     return outcome;
@@ -298,6 +335,7 @@ std::optional<TCatalogueError> TCatalogueConnection::Open(const QString& catalog
     if (!session->Connection.isOpen())
         return TCatalogueError{session->Connection.error()};
     QSqlDatabase& db = session->Connection.database();
+    session->Connection.startRead();
     // One read transaction for the connection's life: the file is locked
     // for reading once, not again for every search, and the row count and
     // every search of the batch see the same catalogue.
@@ -317,6 +355,7 @@ TCatalogueOutcome TCatalogueConnection::Filter(const TFilterParameters& paramete
     if (!Current)
         return TCatalogueError{QStringLiteral("Каталог не открыт.")};
     QSqlQuery& query = *Current->Query;
+    Current->Connection.startRead();
     BindParameters(query, parameters);
     if (!query.exec())
         return TCatalogueError{EngineErrorText(query.lastError())};

@@ -50,6 +50,10 @@ TCatalogueOutcome RunCatalogueFilter(const QString& cataloguePath,
 // text as it stands.
 std::string CatalogueCellText(const QVariant& cell);
 
+// About how many bytes a search holds while it runs on these admissible
+// variants, for work that keeps the memory of many searches bounded.
+qint64 SearchHeldBytes(const std::vector<TTechnologyVariant>& variants);
+
 // Whether a catalogue cell holds a number (an integer or a fixed-point
 // value), not a text or nothing.
 bool IsCatalogueNumber(const QVariant& cell);

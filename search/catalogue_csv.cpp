@@ -2,6 +2,7 @@
 
 #include "search/catalogue.h"
 #include "search/catalogue_columns.h"
+#include "search/spreadsheet_text.h"
 
 #include <QHash>
 
@@ -19,9 +20,10 @@ bool IsTextType(const QString& declared) {
            upper.contains(QStringLiteral("TEXT")) || upper.contains(QStringLiteral("MEMO"));
 }
 
+// A text cell, quoted and guarded so that no spreadsheet evaluates it.
 void AppendQuoted(QByteArray& out, const QString& text) {
     out += '"';
-    QByteArray bytes = text.toUtf8();
+    QByteArray bytes = GuardSpreadsheetCell(text).toUtf8();
     bytes.replace('"', "\"\"");
     out += bytes;
     out += '"';
@@ -200,14 +202,14 @@ QByteArray CatalogueCsv(const TCatalogueTable& table) {
 }
 
 std::variant<TCatalogueTable, TCsvError> CatalogueFromCsv(const QByteArray& bytes) {
-    QByteArray body = bytes;
-    if (body.startsWith(ByteOrderMark))
-        body.remove(0, ByteOrderMark.size());
-    const QString text = QString::fromUtf8(body);
-    if (text.contains(QChar::ReplacementCharacter) && !body.contains("\xEF\xBF\xBD"))
-        return TCsvError{QStringLiteral("файл не в кодировке UTF-8")};
+    // What Calc and Excel save: UTF-8 with or without a byte order mark, or
+    // Windows-1251 from a Russian office suite.
+    const auto text = DecodeText(bytes, DetectTextEncoding(bytes));
+    if (!text)
+        return TCsvError{QStringLiteral("файл в кодировке UTF-16; сохраните его как CSV в "
+                                        "кодировке UTF-8 или Windows-1251")};
 
-    auto split = SplitRecords(text);
+    auto split = SplitRecords(*text);
     if (const auto* error = std::get_if<TCsvError>(&split))
         return *error;
     auto& records = std::get<std::vector<std::vector<Field>>>(split);
@@ -216,7 +218,7 @@ std::variant<TCatalogueTable, TCsvError> CatalogueFromCsv(const QByteArray& byte
 
     TCatalogueTable table;
     for (const Field& heading : records.front()) {
-        const QString name = heading.Text;
+        const QString name = UnguardSpreadsheetCell(heading.Text);
         if (name.isEmpty())
             return TCsvError{QStringLiteral("в строке заголовка пустое имя столбца")};
         if (table.Columns.contains(name))
@@ -239,19 +241,22 @@ std::variant<TCatalogueTable, TCsvError> CatalogueFromCsv(const QByteArray& byte
                 row.emplace_back();
                 continue;
             }
+            // A field may carry the guard the export put on it, quoted as the
+            // export wrote it or bare as a spreadsheet saves it again.
+            const QString value = UnguardSpreadsheetCell(field.Text);
             // Columns of ours with a number type read numbers, quoted or not;
             // a column the catalogue does not know keeps a quoted field as
             // text, as it was exported.
             const QString& declared = table.DeclaredTypes[static_cast<int>(c)];
             const bool numeric = declared.isEmpty() ? !field.Quoted : !IsTextType(declared);
             if (numeric) {
-                const QVariant number = NumberFromText(field.Text);
+                const QVariant number = NumberFromText(value);
                 if (number.isValid()) {
                     row.push_back(number);
                     continue;
                 }
             }
-            row.emplace_back(field.Text);
+            row.emplace_back(value);
         }
         table.Rows.push_back(std::move(row));
     }

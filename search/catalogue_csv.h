@@ -2,8 +2,10 @@
 // The catalogue as a CSV file that LibreOffice Calc opens as it is: UTF-8
 // with a byte order mark, semicolons between fields, CR LF between records,
 // the decimal comma, a header row with the table's own column names. Text
-// cells are always quoted; numbers never are; an empty cell is an empty
-// field. Exporting what was imported gives the same bytes again.
+// cells are always quoted, and one a spreadsheet would take for a formula
+// ("=…", "+…", "-…", "@…") carries a leading apostrophe that reading takes off
+// again; numbers are never quoted; an empty cell is an empty field.
+// Exporting what was imported gives the same bytes again.
 
 #include "search/catalogue_table.h"
 
@@ -18,7 +20,8 @@ struct TCsvError {
     QString Text;
 };
 
-// Reads a CSV file back into a table. Cells of text columns (by declared
+// Reads a CSV file back into a table: UTF-8 (with or without a byte order
+// mark) or Windows-1251, as Russian office suites save it. Cells of text columns (by declared
 // type: the catalogue's own columns have theirs, others take none) stay
 // text; elsewhere a field that reads as a number, with a decimal comma or
 // point, becomes that number, and any other text stays as it is for the

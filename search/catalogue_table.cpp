@@ -14,6 +14,7 @@ std::variant<TCatalogueTable, TCatalogueReadError> ReadCatalogueTable(const QStr
     if (!connection.isOpen())
         return TCatalogueReadError{TCatalogueReadError::FileUnreadable, connection.error()};
     QSqlDatabase& db = connection.database();
+    connection.startRead();
     const QString table = QString::fromUtf8(CatalogueTableName);
 
     TCatalogueTable result;
@@ -32,16 +33,36 @@ std::variant<TCatalogueTable, TCatalogueReadError> ReadCatalogueTable(const QStr
                                        QStringLiteral("В каталоге нет таблицы «%1».").arg(table)};
     }
 
+    {
+        QSqlQuery count(db);
+        if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)) || !count.next())
+            return TCatalogueReadError{TCatalogueReadError::FileUnreadable,
+                                       EngineErrorText(count.lastError())};
+        if (count.value(0).toLongLong() > CatalogueRowLimit)
+            return TCatalogueReadError{TCatalogueReadError::FileUnreadable,
+                                       CatalogueRowLimitText(count.value(0).toLongLong())};
+    }
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table)))
         return TCatalogueReadError{TCatalogueReadError::FileUnreadable,
                                    EngineErrorText(query.lastError())};
     const int columns = query.record().count();
+    // The whole table is kept: no more text than a catalogue may hold.
+    qint64 textBytes = 0;
     while (query.next()) {
         std::vector<QVariant> row(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c)
-            row[static_cast<std::size_t>(c)] = query.value(c);
+        for (int c = 0; c < columns; ++c) {
+            QVariant& cell = row[static_cast<std::size_t>(c)];
+            cell = query.value(c);
+            if (cell.typeId() == QMetaType::QString)
+                textBytes += cell.toString().size() * 2;
+            else if (cell.typeId() == QMetaType::QByteArray)
+                textBytes += cell.toByteArray().size();
+        }
+        if (textBytes > CatalogueTextByteLimit)
+            return TCatalogueReadError{TCatalogueReadError::FileUnreadable,
+                                       CatalogueTextLimitText()};
         result.Rows.push_back(std::move(row));
     }
     if (query.lastError().isValid())

@@ -263,6 +263,11 @@ TLegacyOutcome InterpretLegacyChild(const TLegacyChildRun& run, int timeoutSecon
     case LegacyTextTooLong:
         return TLegacyError{QStringLiteral(
             "в файле есть текст длиннее, чем может прочитать программа; каталог не записан")};
+    case LegacyMemoCutShort:
+        return TLegacyError{
+            QStringLiteral("текст столбца-заметки прочитан не весь%1: страницы с ним в файле нет "
+                           "или она повреждена; каталог не записан")
+                .arg(because)};
     case LegacyUnreadableColumns:
         return TLegacyError{
             QStringLiteral("не удалось прочитать описание столбцов таблицы%1").arg(because)};

@@ -35,6 +35,8 @@ public:
     void textCell(const QByteArray& utf8);
     void end();
     const QByteArray& bytes() const { return m_bytes; }
+    // The rows begun so far.
+    quint32 rows() const { return m_rows; }
     // Hands over what is written so far (the reader streams it out).
     QByteArray take();
 
@@ -62,6 +64,7 @@ enum LegacyChildExit {
     LegacyTableMissing = 4,
     LegacyTextTooLong = 5,
     LegacyUnreadableColumns = 6,
+    LegacyMemoCutShort = 7, // a memo read shorter than its stored length
 };
 
 // Turns whatever the child did into the table or one clear Russian error.

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +15,8 @@ namespace {
 // release the lock.
 int HeldLockDescriptor = -1;
 
-// A folder in /tmp is shared with every user: accept only a real folder owned
-// by us that nobody else can write into, so no one can plant the lock file.
+// Accept only a real folder owned by us that nobody else can write into, so
+// no one can plant the lock file or hold it for us.
 bool IsPrivateFolder(const std::string& path) {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0)
@@ -25,21 +25,38 @@ bool IsPrivateFolder(const std::string& path) {
            (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return home;
+    const passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+// The user's cache folder, where only the user can make anything.
+std::string CacheFolder() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && *cache == '/')
+        return cache;
+    const std::string home = HomeFolder();
+    return home.empty() ? "" : home + "/.cache";
+}
+
 } // namespace
 
 std::string InstanceLockFolder() {
-    std::vector<std::string> candidates;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
-        candidates.emplace_back(runtime);
-    candidates.push_back("/tmp/zirs-" + std::to_string(getuid()));
-    for (const std::string& folder : candidates) {
-        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            continue;
-        if (IsPrivateFolder(folder))
-            return folder;
-    }
-    return {};
+    if (runtime && *runtime && IsPrivateFolder(runtime))
+        return runtime;
+    const std::string cache = CacheFolder();
+    if (cache.empty())
+        return {};
+    const std::string folder = cache + "/zirs-tavelin";
+    if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return IsPrivateFolder(folder) ? folder : std::string();
 }
 
 InstanceLockResult AcquireInstanceLock(const std::string& name) {

@@ -38,6 +38,7 @@ private slots:
     void columnTypesAndLongMemos();
     void damagedFiles_data();
     void damagedFiles();
+    void memoPageMissing();
     void realAccessFile();
 
 private:
@@ -168,6 +169,29 @@ void LegacyImportTest::damagedFiles() {
     const ProgramRun run = Tool({"import-legacy", damaged, "--into", target});
     QCOMPARE(run.ExitCode, 1);
     QVERIFY2(run.ErrorText().contains(QRegularExpression(message)), qPrintable(run.ErrorText()));
+    QVERIFY(!QFile::exists(target));
+}
+
+void LegacyImportTest::memoPageMissing() {
+    // The page that holds the last row's process composition is gone (the
+    // file was cut short, or the page overwritten): its row still stores
+    // the memo's length, and a memo read shorter than that is no catalogue.
+    QByteArray file = FileBytes(fixture("bundled.mdb"));
+    qsizetype last = -1;
+    for (qsizetype page = 0; page + Page <= file.size(); page += Page) {
+        if (file.mid(page + 4, 4) == "LVAL")
+            last = page;
+    }
+    QVERIFY(last > 0);
+    file.replace(last, Page, QByteArray(Page, '\0'));
+    const QString damaged = m_dir.filePath("memo-lost.mdb");
+    const QString target = m_dir.filePath("memo-never.mdb");
+    WriteFileBytes(damaged, file);
+    const ProgramRun run = Tool({"import-legacy", damaged, "--into", target});
+    QCOMPARE(run.ExitCode, 1);
+    QVERIFY2(run.ErrorText().contains("прочитан не весь") &&
+                 run.ErrorText().contains("«Состав процеcса»"),
+             qPrintable(run.ErrorText()));
     QVERIFY(!QFile::exists(target));
 }
 

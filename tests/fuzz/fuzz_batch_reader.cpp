@@ -7,6 +7,7 @@
 // Input: byte 0 chooses the format (even: JSON Lines, odd: CSV); the rest is
 // the file.
 
+#include "search/spreadsheet_text.h"
 #include "tools/search-tool/batch_answer.h"
 #include "tools/search-tool/batch_reader.h"
 
@@ -27,7 +28,7 @@ void Check(bool ok, const char* what, const QString& detail = {}) {
     }
 }
 
-constexpr int CsvAnswerColumns = 18;
+constexpr int CsvAnswerColumns = 19;
 
 // A text as it reads back from UTF-8: a lone surrogate from a JSON escape
 // cannot be written, and comes back replaced.
@@ -50,12 +51,21 @@ void CheckAnswers(const BatchRow& row) {
     const auto fields = SplitCsvRecord(csv, ';');
     Check(fields && fields->size() == CsvAnswerColumns, "CSV answer has its columns",
           QString::fromUtf8(csv));
+    // Texts come back through the spreadsheet guard, which reading undoes.
     Check(fields->at(0) == QString::number(row.Line) && fields->at(3) == "usage" &&
-              fields->at(4) == AsWritten(row.Error),
+              UnguardSpreadsheetCell(fields->at(4)) == AsWritten(row.Error),
           "CSV answer carries line, status and error", QString::fromUtf8(csv));
     // What the row gave back as its address survives quoting (invalid
     // UTF-8 was already replaced when the row was read).
-    Check(fields->at(2) == AsWritten(row.Address), "CSV answer carries the address", row.Address);
+    Check(UnguardSpreadsheetCell(fields->at(2)) == AsWritten(row.Address),
+          "CSV answer carries the address", row.Address);
+    for (const QString& field : *fields)
+        Check(field == GuardSpreadsheetCell(UnguardSpreadsheetCell(field)),
+              "no CSV answer field opens as a formula", field);
+    // A number id is written exactly as the line wrote it.
+    if (!row.IdNumber.isEmpty())
+        Check(answer.value("id").toDouble() == row.Id.toDouble(), "the id's value is kept",
+              QString::fromUtf8(row.IdNumber));
 }
 
 } // namespace
@@ -69,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     buffer.open(QIODevice::ReadOnly);
     BatchRowReader reader(buffer, format);
     if (const auto error = reader.Start()) {
-        Check(format == BatchFormat::Csv && !error->isEmpty(), "only a CSV header can fail");
+        Check(!error->isEmpty() && (format == BatchFormat::Csv || error->contains("UTF-16")),
+              "only a CSV header or UTF-16 input can fail");
         return 0;
     }
     qint64 lastLine = format == BatchFormat::Csv ? 1 : 0;

@@ -4,6 +4,7 @@
 // no journal, WAL or shared-memory file appears beside it. The files are
 // built here, in a temporary directory, for each row.
 
+#include "search/catalogue_connection.h"
 #include "search/search.h"
 #include "search/search_messages.h"
 #include "tests/support/catalogue_writer.h"
@@ -19,6 +20,8 @@
 
 #include <functional>
 #include <map>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +87,44 @@ SearchInputs WideOpenInputs() {
     in.InternalTicks.fill(true);
     in.ExternalTicks.fill(true);
     return in;
+}
+
+// Runs `statements` on the catalogue at `path`, as someone who made it
+// hostile on purpose would.
+void Execute(const QString& path, const QStringList& statements) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "hostile");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const QString& statement : statements) {
+            QSqlQuery query(db);
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("hostile");
+}
+
+// A WAL catalogue copied while its writer still had changes in the -wal
+// file: the copy is the file and its -wal, with no -shm beside them.
+void CopyWithItsWal(const QString& path) {
+    const QString original = path + ".writer";
+    MakeCatalogue(original, Variants(3), {}, "Критерии", "PRAGMA journal_mode=WAL");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "writer");
+        db.setDatabaseName(original);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec("PRAGMA wal_autocheckpoint=0"));
+        QVERIFY(query.exec("UPDATE \"Критерии\" SET \"Варианты технологии\" = 'Из WAL' "
+                           "WHERE rowid = 1"));
+        QVERIFY(QFile::copy(original, path));
+        QVERIFY(QFile::copy(original + "-wal", path + "-wal"));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("writer");
+    QFile::remove(original);
 }
 
 using Builder = std::function<void(const QString& path)>;
@@ -167,7 +208,52 @@ const std::map<QString, Builder>& Builders() {
          [](const QString& path) {
              MakeCatalogue(path, Variants(2), {}, "Критерии", "PRAGMA journal_mode=WAL");
          }},
+        {"WAL copied with its -wal", [](const QString& path) { CopyWithItsWal(path); }},
         {"directory", [](const QString& path) { QVERIFY(QDir().mkdir(path)); }},
+        {"FIFO",
+         [](const QString& path) {
+             QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+         }},
+        {"view that recurses without end",
+         [](const QString& path) {
+             MakeCatalogue(path, Variants(3), {}, "Данные");
+             Execute(path, {"CREATE VIEW \"Критерии\" AS WITH RECURSIVE n(i) AS (SELECT 1 "
+                            "UNION ALL SELECT i + 1 FROM n) SELECT d.* FROM n, \"Данные\" d"});
+         }},
+        {"view over a five-fold cross join",
+         [](const QString& path) {
+             MakeCatalogue(path, Variants(100), {}, "Данные");
+             Execute(path, {"CREATE VIEW \"Критерии\" AS SELECT a.* FROM \"Данные\" a, "
+                            "\"Данные\" b, \"Данные\" c, \"Данные\" d, \"Данные\" e"});
+         }},
+        {"virtual table",
+         [](const QString& path) {
+             MakeCatalogue(path, {}, {}, "Данные");
+             Execute(path, {"CREATE VIRTUAL TABLE \"Критерии\" USING fts4(a)"});
+         }},
+        {"more rows than a catalogue holds",
+         [](const QString& path) { MakeCatalogue(path, Variants(CatalogueRowLimit + 1)); }},
+        {"a cell beyond the bound",
+         [](const QString& path) {
+             QList<Row> rows = Variants(2);
+             rows[1]["Состав процеcса"] = QString(CatalogueCellByteLimit / 2 + 1, u'ж');
+             MakeCatalogue(path, rows);
+         }},
+        {"more text than a catalogue holds",
+         [](const QString& path) {
+             QList<Row> rows = Variants(9000);
+             for (Row& row : rows)
+                 row["Состав процеcса"] = QString(1000, u'ж'); // 2000 bytes each
+             MakeCatalogue(path, rows);
+         }},
+        {"a read that takes too long",
+         [](const QString& path) {
+             // A column computed on every read, a megabyte of work a row.
+             MakeCatalogue(path, Variants(5000));
+             Execute(path, {"ALTER TABLE \"Критерии\" ADD COLUMN \"Расчёт\" AS "
+                            "(length(replace(printf('%.*c', 400000 + \"Объем\", 'x'), 'x', "
+                            "'yy'))) VIRTUAL"});
+         }},
         {"not readable",
          [](const QString& path) {
              MakeCatalogue(path, Variants(3));
@@ -196,35 +282,59 @@ void HostileCatalogueTest::searchSurvivesTheFile_data() {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<SearchOutcomeKind>("kind");
     QTest::addColumn<int>("admissible"); // checked for results only
+    QTest::addColumn<QString>("why");    // in a database error's text, when given
 
     const auto error = SearchOutcomeKind::DatabaseError;
     const auto result = SearchOutcomeKind::Result;
     const auto message = SearchOutcomeKind::Message;
-    QTest::newRow("empty file") << "empty file" << error << 0;
-    QTest::newRow("random bytes") << "random bytes" << error << 0;
-    QTest::newRow("SQLite header, random pages") << "SQLite header, random pages" << error << 0;
-    QTest::newRow("truncated") << "truncated" << error << 0;
-    QTest::newRow("no table") << "no table" << error << 0;
-    QTest::newRow("compared column missing") << "compared column missing" << error << 0;
-    QTest::newRow("criterion column missing") << "criterion column missing" << error << 0;
-    QTest::newRow("name column missing") << "name column missing" << error << 0;
-    QTest::newRow("text in numeric columns") << "text in numeric columns" << result << 2;
-    QTest::newRow("NULL in compared columns") << "NULL in compared columns" << result << 2;
-    QTest::newRow("NULL in criterion columns") << "NULL in criterion columns" << result << 3;
-    QTest::newRow("no rows") << "no rows" << message << 0;
-    QTest::newRow("one row") << "one row" << result << 1;
-    QTest::newRow("2000 rows") << "2000 rows" << result << 2000;
-    QTest::newRow("long texts") << "long texts" << result << 3;
-    QTest::newRow("WAL mode") << "WAL mode" << result << 3;
-    QTest::newRow("awkward folder name") << "awkward folder name" << result << 2;
-    QTest::newRow("directory") << "directory" << error << 0;
-    QTest::newRow("not readable") << "not readable" << error << 0;
+    QTest::newRow("empty file") << "empty file" << error << 0 << QString();
+    QTest::newRow("random bytes") << "random bytes" << error << 0 << QString();
+    QTest::newRow("SQLite header, random pages")
+        << "SQLite header, random pages" << error << 0 << QString();
+    QTest::newRow("truncated") << "truncated" << error << 0 << QString();
+    QTest::newRow("no table") << "no table" << error << 0 << QString();
+    QTest::newRow("compared column missing")
+        << "compared column missing" << error << 0 << QString();
+    QTest::newRow("criterion column missing")
+        << "criterion column missing" << error << 0 << QString();
+    QTest::newRow("name column missing") << "name column missing" << error << 0 << QString();
+    QTest::newRow("text in numeric columns")
+        << "text in numeric columns" << result << 2 << QString();
+    QTest::newRow("NULL in compared columns")
+        << "NULL in compared columns" << result << 2 << QString();
+    QTest::newRow("NULL in criterion columns")
+        << "NULL in criterion columns" << result << 3 << QString();
+    QTest::newRow("no rows") << "no rows" << message << 0 << QString();
+    QTest::newRow("one row") << "one row" << result << 1 << QString();
+    QTest::newRow("2000 rows") << "2000 rows" << result << 2000 << QString();
+    QTest::newRow("long texts") << "long texts" << result << 3 << QString();
+    QTest::newRow("WAL mode") << "WAL mode" << result << 3 << QString();
+    QTest::newRow("awkward folder name") << "awkward folder name" << result << 2 << QString();
+    QTest::newRow("directory") << "directory" << error << 0 << QString();
+    QTest::newRow("not readable") << "not readable" << error << 0 << QString();
+    QTest::newRow("WAL copied with its -wal")
+        << "WAL copied with its -wal" << result << 3 << QString();
+    QTest::newRow("FIFO") << "FIFO" << error << 0 << "именованный канал (FIFO)";
+    QTest::newRow("view that recurses without end")
+        << "view that recurses without end" << error << 0 << "представление (VIEW)";
+    QTest::newRow("view over a five-fold cross join")
+        << "view over a five-fold cross join" << error << 0 << "представление (VIEW)";
+    QTest::newRow("virtual table") << "virtual table" << error << 0 << "виртуальная таблица";
+    QTest::newRow("more rows than a catalogue holds")
+        << "more rows than a catalogue holds" << error << 0 << "слишком много строк: 10001";
+    QTest::newRow("a cell beyond the bound")
+        << "a cell beyond the bound" << error << 0 << "ячейка или строка больше 1 МБ";
+    QTest::newRow("more text than a catalogue holds")
+        << "more text than a catalogue holds" << error << 0 << "больше 16 МБ";
+    QTest::newRow("a read that takes too long")
+        << "a read that takes too long" << error << 0 << "не уложилось в 3 с";
 }
 
 void HostileCatalogueTest::searchSurvivesTheFile() {
     QFETCH(QString, fixture);
     QFETCH(SearchOutcomeKind, kind);
     QFETCH(int, admissible);
+    QFETCH(QString, why);
 
     if (fixture == "not readable" && ::geteuid() == 0) {
         // QSKIP itself trips clang's pedantic check on empty variadic arguments.
@@ -243,7 +353,9 @@ void HostileCatalogueTest::searchSurvivesTheFile() {
     Builders().at(fixture)(path);
     if (QTest::currentTestFailed())
         return;
-    const QByteArray before = FileBytes(path);
+    // A FIFO is never opened here: it would wait for a writer.
+    const bool fifo = fixture == "FIFO";
+    const QByteArray before = fifo ? QByteArray() : FileBytes(path);
     const QString folderPath = QFileInfo(path).absolutePath();
     const QStringList entriesBefore = DirectoryEntries(folderPath);
 
@@ -255,6 +367,7 @@ void HostileCatalogueTest::searchSurvivesTheFile() {
     switch (kind) {
     case SearchOutcomeKind::DatabaseError:
         QVERIFY2(!outcome.Text.trimmed().isEmpty(), "a database error names its cause");
+        QVERIFY2(outcome.Text.contains(why), qPrintable(outcome.Text));
         QVERIFY(!state.CatalogueRan);
         break;
     case SearchOutcomeKind::Message:
@@ -268,6 +381,9 @@ void HostileCatalogueTest::searchSurvivesTheFile() {
             QVERIFY(!variant.Name.empty());
         break;
     }
+    if (fixture == "WAL copied with its -wal") // the changes in the -wal are read
+        QCOMPARE(QString::fromStdString(state.Catalogue.Variants.front().Name),
+                 QStringLiteral("Из WAL"));
     if (fixture == "long texts") {
         const TTechnologyVariant& first = state.Catalogue.Variants.front();
         QCOMPARE(QString::fromStdString(first.Name), QString(200, u'Щ'));
@@ -276,7 +392,8 @@ void HostileCatalogueTest::searchSurvivesTheFile() {
                  QString(10000, u'ж'));
     }
 
-    QCOMPARE(FileBytes(path), before);
+    if (!fifo)
+        QCOMPARE(FileBytes(path), before);
     QCOMPARE(DirectoryEntries(folderPath), entriesBefore);
 }
 

@@ -2,8 +2,11 @@
 // Running one of the system's programs from a test, to its end.
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 struct ProgramRun {
     int ExitCode = -1; // -1 when the program did not start, crashed or hung
@@ -17,3 +20,21 @@ struct ProgramRun {
 // most.
 ProgramRun RunProgram(const QString& program, const QStringList& arguments,
                       const QByteArray& input = {}, const QString& workingDirectory = {});
+
+// The same with more said about the run.
+struct ProgramLaunch {
+    QString Program;
+    QStringList Arguments;
+    QByteArray Input;
+    QString WorkingDirectory;
+    // Standard output into this file (appended to, or from its start) in
+    // place of ProgramRun::Out.
+    QString OutputFile;
+    bool AppendOutput = false;
+    // The environment, when not the test's own.
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    // Runs in the child just before the program starts (limits, descriptors).
+    std::function<void()> ChildSetup;
+    int TimeoutMilliseconds = 120000;
+};
+ProgramRun RunProgram(const ProgramLaunch& launch);

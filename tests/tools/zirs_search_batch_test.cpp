@@ -327,17 +327,17 @@ private slots:
             }
             return cells.join(';').toUtf8() + '\n';
         };
-        const QStringList none(10 + 1); // five empty places and no report
+        const QStringList none(10 + 2); // five empty places, no report and no report error
         const QByteArray counts = countsOf(wald);
         QByteArray expected =
             "\xEF\xBB\xBF" +
             csvRow({"line", "id", "address", "status", "outcome", "admissible", "rejected", "name1",
                     "criterion1", "name2", "criterion2", "name3", "criterion3", "name4",
-                    "criterion4", "name5", "criterion5", "report"});
-        expected += "2;r1;ул. Мира, д. 2;result;Вальд;" + counts + waldPlaces + ";\n";
+                    "criterion4", "name5", "criterion5", "report", "report_error"});
+        expected += "2;r1;ул. Мира, д. 2;result;Вальд;" + counts + waldPlaces + ";;\n";
         expected +=
-            "3;r2;\"две\nстроки\";result;Лаплас;" + countsOf(laplace) + placesOf(laplace) + ";\n";
-        expected += "5;r3;;result;Вальд;" + counts + waldPlaces + ";\n";
+            "3;r2;\"две\nстроки\";result;Лаплас;" + countsOf(laplace) + placesOf(laplace) + ";;\n";
+        expected += "5;r3;;result;Вальд;" + counts + waldPlaces + ";;\n";
         expected += csvRow(
             QStringList{"7", "r4", "a", "usage", "the row has 15 fields, the header 14", "", ""} +
             none);
@@ -347,7 +347,7 @@ private slots:
                                        "", ""} +
                            none);
         expected += "9;r6;c;result;один вариант;" + countsOf(one) + ';' +
-                    one.value("ranked")[0]["name"].toString().toUtf8() + QByteArray(10, ';') + '\n';
+                    one.value("ranked")[0]["name"].toString().toUtf8() + QByteArray(11, ';') + '\n';
         expected +=
             csvRow(QStringList{"10", "r7", "d", "message",
                                "Следует заполнить \"Группу учитываемых критериев\".", "", ""} +
@@ -524,6 +524,37 @@ private slots:
                     WaldRow + "}\n");
         QCOMPARE(blocked.ExitCode, 1);
         QVERIFY(blocked.Out.isEmpty());
+    }
+
+    void roofListsAsOfficeSuitesSaveThem_data() {
+        // Saved by LibreOffice Calc 7.4 from roofs-utf-8.csv as "Text CSV"
+        // with ';' in Windows-1251 (soffice --headless --convert-to
+        // 'csv:Text - txt - csv (StarCalc):59,34,34'), once in a Russian
+        // locale (decimal comma) and once in the C locale (full stop).
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Windows-1251, decimal comma") << "roofs-calc-windows-1251.csv";
+        QTest::newRow("Windows-1251, full stop") << "roofs-calc-windows-1251-full-stop.csv";
+    }
+    void roofListsAsOfficeSuitesSaveThem() {
+        QFETCH(QString, file);
+        const QString data = QStringLiteral(ZIRS_TOOLS_TEST_DATA "/");
+        const ToolRun utf8 = RunTool(Batch(data + "roofs-utf-8.csv"));
+        QCOMPARE(utf8.ExitCode, 0);
+        QCOMPARE(utf8.Lines().size(), 5);
+        for (const QByteArray& line : utf8.Lines().mid(1))
+            QVERIFY2(line.contains(";result;"), line.constData());
+        const ToolRun saved = RunTool(Batch(data + file));
+        QCOMPARE(saved.ExitCode, 0);
+        QCOMPARE(QString::fromUtf8(saved.Out), QString::fromUtf8(utf8.Out));
+    }
+
+    void utf16IsRefusedByName() {
+        // The same sheet saved by Calc as "Unicode" (UTF-16 with its mark).
+        const ToolRun run =
+            RunTool(Batch(QStringLiteral(ZIRS_TOOLS_TEST_DATA "/roofs-calc-utf-16.csv")));
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(run.Out.isEmpty());
+        QVERIFY2(run.Err.contains("UTF-16"), run.Err.constData());
     }
 
     void damagedPagesStopTheBatchBeforeAnyAnswer() {

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A run of zirs-search, its output read as its JSON answer.
@@ -85,6 +87,15 @@ private slots:
         run = RunTool({}, dir.path());
         QCOMPARE(run.ExitCode, 1);
         QVERIFY(QDir(dir.path()).rmdir("database.mdb"));
+
+        // A FIFO is named for what it is, and never waited on.
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("database.mdb")).constData(), 0600) == 0);
+        run = RunTool(QStringList(OpenRoof.mid(2)) << "--group"
+                                                   << "full",
+                      dir.path());
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Err.contains("is not a file but a FIFO"), run.Err.constData());
+        QVERIFY(QFile::remove(dir.filePath("database.mdb")));
 
         // Not a database: validation first, then the engine's error on one line.
         QFile junk(dir.filePath("database.mdb"));

@@ -1,6 +1,7 @@
 #include "tools/search-tool/batch_answer.h"
 
 #include "engine/search_result.h"
+#include "search/spreadsheet_text.h"
 #include "tools/search-tool/search_json.h"
 
 #include <QJsonDocument>
@@ -15,11 +16,24 @@ QJsonValue IdValue(const BatchRow& row) {
     return row.Id.isUndefined() ? QJsonValue(QJsonValue::Null) : row.Id;
 }
 
-QByteArray CompactLine(const QJsonObject& object) {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+// Stands for a number id in the object until the line is written; the
+// quotes around it in the written line can only be the member's own.
+const QString IdPlaceholder = QStringLiteral("\x01zirs-id\x01");
+
+// The object on one line; a number id as the input wrote it, every digit
+// kept (a double holds 15 or so).
+QByteArray CompactLine(QJsonObject object, const BatchRow& row) {
+    if (row.IdNumber.isEmpty())
+        return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    object.insert(QStringLiteral("id"), IdPlaceholder);
+    QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    line.replace("\"id\":\"\\u0001zirs-id\\u0001\"", "\"id\":" + row.IdNumber);
+    return line + '\n';
 }
 
 QString IdText(const BatchRow& row) {
+    if (!row.IdNumber.isEmpty())
+        return QString::fromUtf8(row.IdNumber);
     if (row.Id.isString())
         return row.Id.toString();
     if (row.Id.isDouble())
@@ -27,8 +41,11 @@ QString IdText(const BatchRow& row) {
     return {};
 }
 
+// One field of the answer. Every text is guarded, so that no spreadsheet
+// evaluates an address, an id or a catalogue name as a formula; numbers
+// (counts, criterion values) are plain numbers and stay as they are.
 QByteArray CsvField(const QString& text) {
-    QByteArray bytes = text.toUtf8();
+    QByteArray bytes = GuardSpreadsheetCell(text).toUtf8();
     const bool quote = bytes.contains(';') || bytes.contains('"') || bytes.contains('\n') ||
                        bytes.contains('\r') || bytes.startsWith(' ') || bytes.endsWith(' ');
     if (!quote)
@@ -63,11 +80,13 @@ QString KindText(TResultKind kind) {
 
 QByteArray BatchJsonLine(const BatchRow& row, const BatchOutcome* outcome) {
     if (!outcome || outcome->Outcome.Kind == SearchOutcomeKind::DatabaseError) {
-        return CompactLine(QJsonObject{
-            {QStringLiteral("line"), row.Line},
-            {QStringLiteral("id"), IdValue(row)},
-            {QStringLiteral("status"), outcome ? QStringLiteral("error") : QStringLiteral("usage")},
-            {QStringLiteral("message"), outcome ? outcome->Outcome.Text : row.Error}});
+        return CompactLine(
+            QJsonObject{{QStringLiteral("line"), row.Line},
+                        {QStringLiteral("id"), IdValue(row)},
+                        {QStringLiteral("status"),
+                         outcome ? QStringLiteral("error") : QStringLiteral("usage")},
+                        {QStringLiteral("message"), outcome ? outcome->Outcome.Text : row.Error}},
+            row);
     }
     QJsonObject answer =
         SearchAnswerJson(outcome->Outcome, outcome->Inputs, outcome->State, row.Tables);
@@ -77,7 +96,7 @@ QByteArray BatchJsonLine(const BatchRow& row, const BatchOutcome* outcome) {
         answer.insert(QStringLiteral("report"), outcome->ReportFile);
     if (!outcome->ReportError.isEmpty())
         answer.insert(QStringLiteral("report_error"), outcome->ReportError);
-    return CompactLine(answer);
+    return CompactLine(answer, row);
 }
 
 QByteArray BatchCsvHeader() {
@@ -87,7 +106,7 @@ QByteArray BatchCsvHeader() {
                          QStringLiteral("rejected")};
     for (int p = 1; p <= CsvPlaces; ++p)
         names << QStringLiteral("name%1").arg(p) << QStringLiteral("criterion%1").arg(p);
-    names << QStringLiteral("report");
+    names << QStringLiteral("report") << QStringLiteral("report_error");
     // The byte order mark tells spreadsheets the file is UTF-8.
     return "\xEF\xBB\xBF" + CsvLine(names);
 }
@@ -127,21 +146,33 @@ QByteArray BatchCsvRow(const BatchRow& row, const BatchOutcome* outcome) {
             fields << QString() << QString();
         }
     }
-    fields << (outcome ? outcome->ReportFile : QString());
+    fields << (outcome ? outcome->ReportFile : QString())
+           << (outcome ? outcome->ReportError : QString());
     return CsvLine(fields);
 }
 
 QString BatchReportFileName(qint64 line, const QString& address) {
-    QString name = QStringLiteral("%1").arg(line, 4, 10, QLatin1Char('0'));
-    // Long addresses are cut so the name stays within a file system's limit.
+    const QString number = QStringLiteral("%1").arg(line, 4, 10, QLatin1Char('0'));
+    const QString extension = QStringLiteral(".pdf");
+    // Long addresses are cut: at most so many characters, and never more
+    // bytes than a file name may hold (255), at a character's end.
     constexpr int MaxAddressCharacters = 100;
+    constexpr qsizetype MaxNameBytes = 255;
+    const qsizetype room = MaxNameBytes - number.size() - 1 - extension.size();
     QString safe;
-    for (const QChar c : address.left(MaxAddressCharacters)) {
+    qsizetype bytes = 0;
+    for (const QChar c : address) {
+        // Invisible format characters (bidirectional overrides that would
+        // show the name reversed, joiners, marks) are left out.
+        if (c.category() == QChar::Other_Format)
+            continue;
         const bool unsafe = c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSurrogate() ||
                             QStringLiteral("/\\:*?\"<>|").contains(c);
-        safe += unsafe ? QLatin1Char('_') : c;
+        const QChar kept = unsafe ? QLatin1Char('_') : c;
+        bytes += QString(kept).toUtf8().size();
+        if (safe.size() >= MaxAddressCharacters || bytes > room)
+            break;
+        safe += kept;
     }
-    if (!safe.isEmpty())
-        name += QLatin1Char('-') + safe;
-    return name + QStringLiteral(".pdf");
+    return safe.isEmpty() ? number + extension : number + QLatin1Char('-') + safe + extension;
 }

@@ -27,12 +27,16 @@ QByteArray BatchJsonLine(const BatchRow& row, const BatchOutcome* outcome);
 // The CSV answer: a header row, then one row per input row with the line,
 // id, address, status, outcome text ("Лаплас", "Вальд", "один вариант" or
 // the message), the admissible and rejected counts, name and criterion of
-// places 1-5 and the report's path. Separated by ';', so the criterion
-// texts keep their decimal comma unquoted.
+// places 1-5, the report's path and why the report could not be written.
+// Separated by ';', so the criterion texts keep their decimal comma
+// unquoted; a text a spreadsheet would take for a formula gets a leading
+// apostrophe.
 QByteArray BatchCsvHeader();
 QByteArray BatchCsvRow(const BatchRow& row, const BatchOutcome* outcome);
 
 // The report file of a row: "NNNN-<address>.pdf", NNNN the input line
-// (at least four digits) and every character unsafe in a file name in the
-// address replaced by '_'.
+// (at least four digits), every character unsafe in a file name in the
+// address replaced by '_', invisible format characters (bidirectional
+// controls among them) left out, and the address cut to 100 characters and
+// to a whole name of at most 255 bytes.
 QString BatchReportFileName(qint64 line, const QString& address);

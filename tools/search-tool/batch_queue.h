@@ -22,6 +22,7 @@ struct BatchTask {
 struct BatchAnswerText {
     QByteArray Text;
     bool CatalogueFailed = false;
+    bool ReportFailed = false; // a report was asked for and could not be written
 };
 
 class BatchQueue {

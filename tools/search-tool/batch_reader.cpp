@@ -3,6 +3,7 @@
 #include "tools/search-tool/request_fields.h"
 
 #include <QIODevice>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -83,6 +84,82 @@ private:
     char Separator;
 };
 
+qsizetype SkipSpace(const QByteArray& json, qsizetype i) {
+    while (i < json.size() &&
+           (json[i] == ' ' || json[i] == '\t' || json[i] == '\r' || json[i] == '\n'))
+        ++i;
+    return i;
+}
+
+// The end of the string token starting at `i` (on its opening quote).
+qsizetype SkipString(const QByteArray& json, qsizetype i) {
+    for (++i; i < json.size(); ++i) {
+        if (json[i] == '\\')
+            ++i;
+        else if (json[i] == '"')
+            return i + 1;
+    }
+    return json.size();
+}
+
+// The end of the value starting at `i`.
+qsizetype SkipValue(const QByteArray& json, qsizetype i) {
+    if (i >= json.size())
+        return i;
+    if (json[i] == '"')
+        return SkipString(json, i);
+    if (json[i] == '{' || json[i] == '[') {
+        int depth = 0;
+        while (i < json.size()) {
+            const char c = json[i];
+            if (c == '"') {
+                i = SkipString(json, i);
+                continue;
+            }
+            if (c == '{' || c == '[')
+                ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0)
+                return i + 1;
+            ++i;
+        }
+        return i;
+    }
+    while (i < json.size() && !QByteArrayView(",}] \t\r\n").contains(json[i]))
+        ++i;
+    return i;
+}
+
+// The text of the member `key` of the JSON object `json` exactly as it is
+// written there (the last one, as the parser keeps it); `json` is known to
+// parse. Qt reads every number as a double, which cannot hold every id.
+QByteArray MemberText(const QByteArray& json, const QString& key) {
+    QByteArray found;
+    qsizetype i = SkipSpace(json, 0);
+    if (i >= json.size() || json[i] != '{')
+        return found;
+    i = SkipSpace(json, i + 1);
+    while (i < json.size() && json[i] == '"') {
+        const qsizetype nameEnd = SkipString(json, i);
+        const QByteArray token = json.mid(i, nameEnd - i);
+        const QString name =
+            token.contains('\\')
+                ? QJsonDocument::fromJson("[" + token + "]").array().at(0).toString()
+                : QString::fromUtf8(token.mid(1, token.size() - 2));
+        i = SkipSpace(json, nameEnd);
+        if (i >= json.size() || json[i] != ':')
+            break;
+        const qsizetype valueStart = SkipSpace(json, i + 1);
+        const qsizetype valueEnd = SkipValue(json, valueStart);
+        if (name == key)
+            found = json.mid(valueStart, valueEnd - valueStart);
+        i = SkipSpace(json, valueEnd);
+        if (i >= json.size() || json[i] != ',')
+            break;
+        i = SkipSpace(json, i + 1);
+    }
+    return found;
+}
+
 bool IsRowKey(const QString& key) {
     return key == QLatin1String("id") || RequestTextKeys().contains(key) ||
            RequestFlagKeys().contains(key);
@@ -108,9 +185,12 @@ std::optional<BatchRow> ReadJsonLinesRow(const QByteArray& line, qint64 lineNumb
     // The id and the address first, so that a row with an error still
     // tells which it was.
     const QJsonValue id = object.value(QLatin1String("id"));
-    if (id.isString() || id.isDouble())
+    if (id.isString()) {
         row.Id = id;
-    else if (!id.isUndefined())
+    } else if (id.isDouble()) {
+        row.Id = id;
+        row.IdNumber = MemberText(line, QStringLiteral("id"));
+    } else if (!id.isUndefined())
         return ErrorRow(row, QStringLiteral("\"id\" must be a string or a number"));
     if (const QJsonValue address = object.value(QLatin1String("address")); address.isString())
         row.Address = address.toString();
@@ -263,37 +343,76 @@ bool BatchLineReader::Fill() {
         return false;
     }
     Pending.append(chunk);
+    if (!Started) {
+        Started = true;
+        if (Pending.startsWith("\xEF\xBB\xBF"))
+            Position = 3;
+    }
     return true;
 }
 
-bool BatchLineReader::Next(QByteArray& line, bool& tooLong) {
-    line.clear();
+QByteArray BatchLineReader::Peek() {
+    if (!Started)
+        Fill();
+    return Pending.mid(Position);
+}
+
+bool BatchLineReader::Next(QByteArray& record, bool& tooLong, std::optional<char> csvSeparator) {
+    record.clear();
     tooLong = false;
+    RecordLine = LinesRead + 1;
+    CsvQuoteScanner quotes(csvSeparator.value_or(','));
     bool consumed = false;
     for (;;) {
         if (Position >= Pending.size() && !Fill()) {
             if (!consumed)
                 return false;
-            break; // a last line without a line end
+            ++LinesRead; // a last record without a line end
+            break;
         }
         consumed = true;
-        const qsizetype newline = Pending.indexOf('\n', Position);
-        const qsizetype end = newline < 0 ? Pending.size() : newline;
-        const qsizetype room = MaxBatchRecordBytes - line.size();
+        // The end of the record: the next line end, in CSV the next one
+        // outside quotes. Line ends inside quotes are counted as they pass.
+        qsizetype end = Position;
+        bool ended = false;
+        if (!csvSeparator) {
+            const qsizetype newline = Pending.indexOf('\n', Position);
+            ended = newline >= 0;
+            end = ended ? newline : Pending.size();
+        } else {
+            for (; end < Pending.size(); ++end) {
+                const char c = Pending.at(end);
+                if (c == '\n') {
+                    if (!quotes.Open()) {
+                        ended = true;
+                        break;
+                    }
+                    ++LinesRead;
+                }
+                quotes.Feed(c);
+            }
+        }
+        const qsizetype room = MaxBatchRecordBytes - record.size();
         if (end - Position > room)
             tooLong = true;
-        line.append(Pending.constData() + Position, std::min(end - Position, room));
+        if (!tooLong)
+            record.append(Pending.constData() + Position, end - Position);
         Position = end;
-        if (newline >= 0) {
-            Position = newline + 1;
+        if (ended) {
+            Position = end + 1;
+            ++LinesRead;
             break;
         }
     }
-    ++LinesRead;
-    if (line.endsWith('\r'))
-        line.chop(1);
-    if (LinesRead == 1 && line.startsWith("\xEF\xBB\xBF"))
-        line.remove(0, 3);
+    if (tooLong) {
+        record.clear();
+        return true;
+    }
+    // "\r\n" inside a quoted field reads as "\n", as a line end does.
+    if (csvSeparator)
+        record.replace("\r\n", "\n");
+    if (record.endsWith('\r'))
+        record.chop(1);
     return true;
 }
 
@@ -301,29 +420,26 @@ BatchRowReader::BatchRowReader(QIODevice& device, BatchFormat format)
     : Lines(device), Format(format) {}
 
 bool BatchRowReader::NextRecord(QByteArray& record, qint64& line, bool& tooLong) {
-    if (!Lines.Next(record, tooLong))
+    const auto separator =
+        Format == BatchFormat::Csv ? std::optional<char>(Header.Separator) : std::nullopt;
+    if (!Lines.Next(record, tooLong, separator))
         return false;
     line = Lines.LineNumber();
-    if (Format != BatchFormat::Csv)
+    if (Format != BatchFormat::Csv || tooLong || !HasNonAscii(record))
         return true;
-    // A line end inside a quoted field continues the record.
-    CsvQuoteScanner quotes(Header.Separator);
-    quotes.Feed(record);
-    QByteArray more;
-    bool moreTooLong = false;
-    while (!tooLong && quotes.Open() && Lines.Next(more, moreTooLong)) {
-        if (record.size() + 1 + more.size() > MaxBatchRecordBytes || moreTooLong) {
-            tooLong = true;
-            break;
-        }
-        quotes.Feed('\n');
-        quotes.Feed(more);
-        record.append('\n').append(more);
-    }
+    // The first row beyond ASCII tells the file's encoding; rows are read
+    // on as UTF-8.
+    if (!Encoding)
+        Encoding = DetectTextEncoding(record);
+    if (*Encoding == TextEncoding::Windows1251)
+        record = DecodeText(record, *Encoding).value_or(QString()).toUtf8();
     return true;
 }
 
 std::optional<QString> BatchRowReader::Start() {
+    if (DetectTextEncoding(Lines.Peek().left(512)) == TextEncoding::Utf16)
+        return QStringLiteral("the file is in UTF-16; save it in UTF-8 (or, for CSV, in "
+                              "Windows-1251)");
     if (Format != BatchFormat::Csv)
         return std::nullopt;
     QByteArray record;

@@ -119,14 +119,20 @@ const QStringList& ExternalFactorNames() {
 }
 
 std::variant<SearchInputs, QString> MakeSearchInputs(const SearchRequestFields& fields) {
+    // A full stop is a decimal separator, as the slope field turns a typed
+    // one into a comma: a sheet saved where the full stop is the separator
+    // ("2.5") reads as the window would read "2,5".
+    const auto number = [](const std::optional<QString>& field) {
+        return field.value_or(QString()).replace(QLatin1Char('.'), QLatin1Char(','));
+    };
     SearchInputs in;
     in.Address = fields.Address.value_or(QString());
-    in.SlopeText = fields.Slope.value_or(QString());
-    in.RepairVolumeText = fields.Volume.value_or(QString());
-    in.RoofThicknessText = fields.Thickness.value_or(QString());
-    in.MaxCostText = fields.Cost.value_or(QString());
-    in.AirTemperatureText = fields.Temperature.value_or(QString());
-    in.WearText = fields.Wear.value_or(QString());
+    in.SlopeText = number(fields.Slope);
+    in.RepairVolumeText = number(fields.Volume);
+    in.RoofThicknessText = number(fields.Thickness);
+    in.MaxCostText = number(fields.Cost);
+    in.AirTemperatureText = number(fields.Temperature);
+    in.WearText = number(fields.Wear);
     in.OpenFireAllowed = fields.OpenFire;
     in.WeightingAllowed = fields.Weighting;
     in.PowerSupplyAccess = fields.PowerSupply;

@@ -37,5 +37,6 @@ const QStringList& InternalCriterionNames();
 const QStringList& ExternalFactorNames();
 
 // The ticks, group and subject as the main window would hold them after the
-// same choices; whatever the window could not express is an error text.
+// same choices; whatever the window could not express is an error text. A
+// full stop in a number is read as the decimal comma.
 std::variant<SearchInputs, QString> MakeSearchInputs(const SearchRequestFields& fields);

@@ -3,7 +3,10 @@
 #include "tools/search-tool/request_fields.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QThread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,6 +78,18 @@ BatchFormat FormatOfName(const QString& path) {
 }
 
 } // namespace
+
+std::optional<QString> CatalogueFileProblem(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISDIR(info.st_mode))
+        return QStringLiteral("catalogue file \"%1\" not found").arg(path);
+    if (S_ISREG(info.st_mode))
+        return std::nullopt;
+    const char* what = S_ISFIFO(info.st_mode)   ? "a FIFO"
+                       : S_ISSOCK(info.st_mode) ? "a socket"
+                                                : "a device";
+    return QStringLiteral("catalogue \"%1\" is not a file but %2").arg(path, QLatin1String(what));
+}
 
 QString SearchToolUsageText() {
     return QStringLiteral(

@@ -41,6 +41,12 @@ struct SearchToolUsage {
 // whatever the window could not express is a usage error.
 SearchToolUsage ReadSearchToolOptions(const QStringList& arguments);
 
+// Why the catalogue file cannot be searched before it is opened, as the
+// program's start-up tells: missing (a folder of that name counts as
+// missing), or a pipe, a device or a socket, which would keep the search
+// waiting. Nothing when it is a file.
+std::optional<QString> CatalogueFileProblem(const QString& path);
+
 // The short usage printed after a usage error.
 QString SearchToolUsageText();
 

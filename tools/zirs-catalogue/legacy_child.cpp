@@ -98,6 +98,23 @@ void DecimalCell(LegacyReportWriter& out, bool negative, Unsigned128 units, int 
     out.realCell(std::strtod(text.c_str(), nullptr));
 }
 
+// Whether a memo came back shorter than the length its row stores. The row
+// holds the memo's length in bytes (the two top bits are flags); its text
+// lies inline or on long-value pages, and when such a page is missing or
+// damaged the library hands back less, or nothing, without a word. Stored
+// as UCS-2, plain or compressed, every character takes at most two bytes
+// and the compressed runs one more byte per switch, so what is read holds
+// at least two fifths as many UTF-8 bytes as are stored.
+bool MemoCutShort(const unsigned char* raw, int rawLength, int readBytes) {
+    constexpr int header = 12;
+    if (!raw || rawLength < header)
+        return false;
+    const auto stored = static_cast<std::int64_t>(LittleEndian(raw, 4) & 0x3FFFFFFF);
+    if (stored == 0)
+        return false;
+    return readBytes == 0 || std::int64_t(readBytes) * 5 < (stored - 2) * 2;
+}
+
 bool WriteAll(const QByteArray& bytes) {
     return std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) ==
            static_cast<std::size_t>(bytes.size());
@@ -224,6 +241,13 @@ int RunLegacyChild(const char* path) {
                 break;
             case MDB_BOOL:
                 out.integerCell(length > 0 && buffers[c][0] == '1' ? 1 : 0);
+                break;
+            case MDB_MEMO:
+                if (MemoCutShort(raw, rawLength, length)) {
+                    std::fprintf(stderr, "строка %u, столбец «%s»\n", out.rows(), column->name);
+                    return LegacyMemoCutShort;
+                }
+                length > 0 ? out.textCell(QByteArray(buffers[c].get(), length)) : out.nullCell();
                 break;
             default:
                 if (length > 0)

@@ -8,12 +8,12 @@
 #include "search/catalogue_csv.h"
 #include "search/catalogue_table.h"
 #include "search/catalogue_writer.h"
+#include "tools/output/output_file.h"
 #include "tools/zirs-catalogue/legacy_import.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -30,8 +30,21 @@ const char* const UsageText =
     "  zirs-catalogue import ВХОД.csv --into НОВЫЙ.mdb [--replace]\n"
     "  zirs-catalogue import-legacy СТАРЫЙ.mdb --into НОВЫЙ.mdb [--replace]\n";
 
+// A CSV file of a catalogue is some tens of kilobytes; anything far larger
+// is not read into memory.
+constexpr qint64 MaxCsvBytes = qint64(64) << 20;
+
 void PrintLine(std::FILE* stream, const QString& text) {
     std::fprintf(stream, "%s\n", text.toUtf8().constData());
+}
+
+// Standard output gets every byte, or the command fails.
+int PrintOut(const QByteArray& bytes, int status) {
+    QString problem;
+    if (WriteStandardOutput(bytes, {}, &problem, OutputLanguage::Russian))
+        return status;
+    PrintLine(stderr, QStringLiteral("zirs-catalogue: ") + problem);
+    return Failed;
 }
 
 int Usage(const QString& problem) {
@@ -90,31 +103,47 @@ void PrintFindings(const std::vector<TCatalogueFinding>& findings) {
 
 int Check(const Arguments& a) {
     const auto findings = CheckCatalogueFile(a.File);
+    QByteArray out;
     if (a.Json) {
-        const QByteArray json =
-            QJsonDocument(FindingsJson(findings)).toJson(QJsonDocument::Indented);
-        std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
+        out = QJsonDocument(FindingsJson(findings)).toJson(QJsonDocument::Indented);
     } else {
         for (const auto& finding : findings)
-            PrintLine(stdout, FindingLine(finding));
+            out += FindingLine(finding).toUtf8() + '\n';
     }
-    return HasFaults(findings) ? Failed : Clean;
+    return PrintOut(out, HasFaults(findings) ? Failed : Clean);
 }
 
 int Export(const Arguments& a) {
+    // The CSV never takes the catalogue's place, under any name.
+    OutputFile out;
+    if (!out.Open(a.Csv, {InputFileAt(a.File)})) {
+        PrintLine(stderr,
+                  QStringLiteral("zirs-catalogue: ") + out.ProblemText(OutputLanguage::Russian));
+        return Failed;
+    }
     auto read = ReadCatalogueTable(a.File);
     if (const auto* error = std::get_if<TCatalogueReadError>(&read)) {
         PrintLine(stderr, QStringLiteral("zirs-catalogue: ") + error->Text);
         return Failed;
     }
-    QSaveFile out(a.Csv);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(CatalogueCsv(std::get<TCatalogueTable>(read))) < 0 || !out.commit()) {
-        PrintLine(stderr, QStringLiteral("zirs-catalogue: не удалось записать «%1»: %2")
-                              .arg(a.Csv, out.errorString()));
+    if (!out.Write(CatalogueCsv(std::get<TCatalogueTable>(read))) || !out.Commit()) {
+        PrintLine(stderr,
+                  QStringLiteral("zirs-catalogue: ") + out.ProblemText(OutputLanguage::Russian));
         return Failed;
     }
     return Clean;
+}
+
+// The new catalogue never takes the place of the file it is made from.
+bool IntoIsNotTheSource(const Arguments& a) {
+    const InputFile source = InputFileAt(a.File);
+    const InputFile into = InputFileAt(a.Into);
+    if (!source.Identity || !into.Identity || !(*source.Identity == *into.Identity))
+        return true;
+    PrintLine(stderr, QStringLiteral("zirs-catalogue: «%1» — тот же файл, что и входной «%2»; "
+                                     "выберите другой")
+                          .arg(a.Into, a.File));
+    return false;
 }
 
 int Install(const TCatalogueTable& table, const Arguments& a) {
@@ -128,13 +157,29 @@ int Install(const TCatalogueTable& table, const Arguments& a) {
 }
 
 int Import(const Arguments& a) {
+    if (!IntoIsNotTheSource(a))
+        return Failed;
     QFile in(a.File);
     if (!in.open(QIODevice::ReadOnly)) {
         PrintLine(stderr, QStringLiteral("zirs-catalogue: не удалось прочитать «%1»: %2")
                               .arg(a.File, in.errorString()));
         return Failed;
     }
-    auto table = CatalogueFromCsv(in.readAll());
+    QByteArray bytes;
+    while (bytes.size() <= MaxCsvBytes) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    if (bytes.size() > MaxCsvBytes) {
+        PrintLine(stderr, QStringLiteral("zirs-catalogue: %1: файл больше %2 МБ — это не "
+                                         "каталог")
+                              .arg(a.File)
+                              .arg(MaxCsvBytes >> 20));
+        return Failed;
+    }
+    auto table = CatalogueFromCsv(bytes);
     if (const auto* error = std::get_if<TCsvError>(&table)) {
         PrintLine(stderr, QStringLiteral("zirs-catalogue: %1: %2").arg(a.File, error->Text));
         return Failed;
@@ -143,6 +188,8 @@ int Import(const Arguments& a) {
 }
 
 int ImportLegacy(const Arguments& a, const QString& self) {
+    if (!IntoIsNotTheSource(a))
+        return Failed;
     auto table = ReadLegacyCatalogue(self, a.File);
     if (const auto* error = std::get_if<TLegacyError>(&table)) {
         PrintLine(stderr, QStringLiteral("zirs-catalogue: %1: %2").arg(a.File, error->Text));

@@ -2,25 +2,26 @@
 
 #include "report/report_parameters.h"
 #include "report/report_pdf.h"
+#include "tools/zirs-report/report_application.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QGuiApplication>
 
 extern "C" Q_DECL_EXPORT QCoreApplication* ZirsStartReportApplication(int& argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QGuiApplication(argc, argv);
+    return StartQuietGuiApplication(argc, argv).release();
 }
 
-extern "C" Q_DECL_EXPORT bool ZirsWriteBatchReport(const SearchInputs& inputs,
-                                                   const SearchState& state,
-                                                   const QString& dateText, const QString& path,
-                                                   QString* error) {
+extern "C" Q_DECL_EXPORT bool ZirsDrawBatchReport(const SearchInputs& inputs,
+                                                  const SearchState& state, const QString& dateText,
+                                                  QByteArray* pdf, QString* error) {
     if (!state.Result) {
         if (error)
             *error = QStringLiteral("no result to report");
         return false;
     }
     const QString date = dateText.isEmpty() ? ReportDateText(QDate::currentDate()) : dateText;
-    const TReportParameters parameters = BuildReportParameters(state, inputs, date);
-    return WriteReportPdf(parameters, path, error);
+    QBuffer buffer(pdf);
+    buffer.open(QIODevice::WriteOnly);
+    return WriteReportPdf(BuildReportParameters(state, inputs, date), buffer, error);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The report module's entry points for a batch: the GUI application object
-// is made once for the whole batch, and reports are then written one per
-// roof, from any thread.
+// is made once for the whole batch, and reports are then drawn one per roof,
+// from any thread. The program writes each report's bytes to its file.
 
 #include "search/search.h"
 
+#include <QByteArray>
 #include <QString>
 
 class QCoreApplication;
@@ -15,9 +16,8 @@ class QCoreApplication;
 using StartReportApplicationFunction = QCoreApplication* (*)(int& argc, char** argv);
 inline constexpr const char* StartReportApplicationSymbol = "ZirsStartReportApplication";
 
-// Writes the two-page report of the state's result to `path`, whole or not
-// at all; needs the application object above. `dateText` empty means today.
-using WriteBatchReportFunction = bool (*)(const SearchInputs& inputs, const SearchState& state,
-                                          const QString& dateText, const QString& path,
-                                          QString* error);
-inline constexpr const char* WriteBatchReportSymbol = "ZirsWriteBatchReport";
+// Draws the two-page report of the state's result as PDF bytes into `pdf`;
+// needs the application object above. `dateText` empty means today.
+using DrawBatchReportFunction = bool (*)(const SearchInputs& inputs, const SearchState& state,
+                                         const QString& dateText, QByteArray* pdf, QString* error);
+inline constexpr const char* DrawBatchReportSymbol = "ZirsDrawBatchReport";

@@ -2,20 +2,23 @@
 
 #include "report/report_parameters.h"
 #include "report/report_pdf.h"
+#include "tools/zirs-report/report_application.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QGuiApplication>
 
 extern "C" Q_DECL_EXPORT bool
-ZirsWriteSearchReport(int& argc, char** argv, const SearchInputs& inputs, const SearchState& state,
-                      const QString& dateText, const QString& path, QString* error) {
+ZirsDrawSearchReport(int& argc, char** argv, const SearchInputs& inputs, const SearchState& state,
+                     const QString& dateText, QByteArray* pdf, QString* error) {
     if (!state.Result) {
         if (error)
             *error = QStringLiteral("no result to report");
         return false;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    const auto application = StartQuietGuiApplication(argc, argv);
     const QString date = dateText.isEmpty() ? ReportDateText(QDate::currentDate()) : dateText;
-    return WriteReportPdf(BuildReportParameters(state, inputs, date), path, error);
+    QBuffer buffer(pdf);
+    buffer.open(QIODevice::WriteOnly);
+    return WriteReportPdf(BuildReportParameters(state, inputs, date), buffer, error);
 }

@@ -1,6 +1,8 @@
 #include "tools/zirs-search/batch_main.h"
 
 #include "report/report_module.h"
+#include "search/catalogue_consistency.h"
+#include "tools/output/output_file.h"
 #include "tools/search-tool/batch_answer.h"
 #include "tools/search-tool/batch_progress.h"
 #include "tools/search-tool/batch_queue.h"
@@ -11,12 +13,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QSaveFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,9 +36,10 @@ void PrintError(const QString& text) {
 }
 
 struct ReportWriter {
-    WriteBatchReportFunction Write = nullptr;
+    DrawBatchReportFunction Draw = nullptr;
     QString Dir;
     QString Date;
+    std::vector<InputFile> Inputs; // never overwritten by a report
 };
 
 // One worker: its own connection, opened once, then rows until the queue
@@ -44,9 +49,21 @@ public:
     BatchWorker(const SearchToolOptions& options, const ReportWriter& reports, BatchQueue& queue)
         : Options(options), Reports(reports), Queue(queue) {}
 
-    std::optional<TCatalogueError> Open() {
-        return Connection.emplace().Open(Options.CataloguePath);
+    // Opens the connection; with `measure`, also runs the search that
+    // admits the whole catalogue once, to learn the most a search holds.
+    std::optional<TCatalogueError> Open(bool measure) {
+        if (auto error = Connection.emplace().Open(Options.CataloguePath))
+            return error;
+        if (!measure)
+            return std::nullopt;
+        int rows = 0;
+        const TCatalogueOutcome whole = Connection->Filter(WholeCatalogueParameters(), rows);
+        if (const auto* error = std::get_if<TCatalogueError>(&whole))
+            return *error;
+        LargestSearch = SearchHeldBytes(std::get<std::vector<TTechnologyVariant>>(whole));
+        return std::nullopt;
     }
+    qint64 LargestSearchBytes() const { return LargestSearch; }
     // Connections belong to their thread: the worker's thread closes it.
     void Close() { Connection.reset(); }
 
@@ -69,8 +86,8 @@ public:
                 outcome.Inputs = *task.Row.Inputs;
                 outcome.Outcome = RunSearchWith(outcome.Inputs, filter, outcome.State);
                 answer.CatalogueFailed = outcome.Outcome.Kind == SearchOutcomeKind::DatabaseError;
-                if (Reports.Write && outcome.Outcome.Kind == SearchOutcomeKind::Result)
-                    WriteReport(task.Row, outcome);
+                if (Reports.Draw && outcome.Outcome.Kind == SearchOutcomeKind::Result)
+                    answer.ReportFailed = !WriteReport(task.Row, outcome);
                 answer.Text =
                     csv ? BatchCsvRow(task.Row, &outcome) : BatchJsonLine(task.Row, &outcome);
             }
@@ -79,56 +96,59 @@ public:
     }
 
 private:
-    void WriteReport(const BatchRow& row, BatchOutcome& outcome) {
+    // A report file is made new or replaces a regular file of that name;
+    // a link or anything else planted in its place is left alone.
+    bool WriteReport(const BatchRow& row, BatchOutcome& outcome) {
         const QString path =
             QDir(Reports.Dir).filePath(BatchReportFileName(row.Line, outcome.Inputs.Address));
+        QByteArray pdf;
         QString error;
-        if (Reports.Write(outcome.Inputs, outcome.State, Reports.Date, path, &error))
-            outcome.ReportFile = path;
-        else
+        if (!Reports.Draw(outcome.Inputs, outcome.State, Reports.Date, &pdf, &error)) {
             outcome.ReportError =
-                error.isEmpty() ? QStringLiteral("the report was not written") : error;
+                error.isEmpty() ? QStringLiteral("the report could not be drawn") : error;
+            return false;
+        }
+        OutputFile file;
+        if (!file.Open(path, Reports.Inputs, OutputFile::Place::InFolder) || !file.Write(pdf) ||
+            !file.Commit()) {
+            outcome.ReportError = file.ProblemText();
+            return false;
+        }
+        outcome.ReportFile = path;
+        return true;
     }
 
     const SearchToolOptions& Options;
     const ReportWriter& Reports;
     BatchQueue& Queue;
     std::optional<TCatalogueConnection> Connection;
+    qint64 LargestSearch = 0;
 };
 
-// Where answers go: a file replaced only when the batch is done, or
-// standard output as they come.
-class AnswerSink {
-public:
-    bool Open(const QString& path) {
-        if (path.isEmpty()) {
-            // Answers are small and many: write them in large blocks.
-            std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-            return Stdout.open(stdout, QIODevice::WriteOnly);
-        }
-        Saved.emplace(path);
-        return Saved->open(QIODevice::WriteOnly);
-    }
-    QString ErrorText() const { return Saved ? Saved->errorString() : Stdout.errorString(); }
-    void Write(const QByteArray& bytes) { Device().write(bytes); }
-    void Flush() {
-        if (!Saved)
-            Stdout.flush();
-    }
-    bool Commit() { return Saved ? Saved->commit() : Stdout.flush(); }
+// The searches of a batch together hold no more than this at once: with a
+// catalogue whose largest search holds more than this over the jobs asked
+// for, fewer searches run at once (one at least). A real catalogue's search
+// holds well under a megabyte, so its batch runs every job asked for.
+constexpr qint64 BatchMemoryBudget = qint64(512) << 20;
 
-private:
-    QIODevice& Device() { return Saved ? static_cast<QIODevice&>(*Saved) : Stdout; }
-
-    QFile Stdout;
-    std::optional<QSaveFile> Saved;
-};
+int JobsWithinBudget(int asked, qint64 perSearch) {
+    if (perSearch <= 0)
+        return asked;
+    return int(std::clamp<qint64>(BatchMemoryBudget / perSearch, 1, asked));
+}
 
 bool OpenInput(QFile& input, const QString& path) {
     if (path == QLatin1String("-"))
         return input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered);
     input.setFileName(path);
     return input.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+// Only a regular file can be read twice: a pipe, a FIFO or a terminal gives
+// each byte once, and a count would steal the rows from the batch.
+bool CanBeReadAgain(const QFile& input) {
+    struct stat info {};
+    return fstat(input.handle(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 } // namespace
@@ -138,12 +158,13 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
     const BatchOptions& batch = *options.Batch;
 
     // Like the single search: no catalogue file, no batch.
-    const QFileInfo catalogue(options.CataloguePath);
-    if (!catalogue.exists() || catalogue.isDir()) {
-        PrintError(QStringLiteral("catalogue file \"%1\" not found").arg(options.CataloguePath));
+    if (const auto problem = CatalogueFileProblem(options.CataloguePath)) {
+        PrintError(*problem);
         return 1;
     }
 
+    const std::vector<InputFile> inputs = {InputFileAt(options.CataloguePath),
+                                           InputFileAt(batch.InputPath)};
     QFile input;
     if (!OpenInput(input, batch.InputPath)) {
         PrintError(
@@ -163,51 +184,66 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
         module.setFileName(FindReportModule(QCoreApplication::applicationDirPath()));
         const auto start = reinterpret_cast<StartReportApplicationFunction>(
             module.resolve(StartReportApplicationSymbol));
-        reports.Write =
-            reinterpret_cast<WriteBatchReportFunction>(module.resolve(WriteBatchReportSymbol));
-        if (!start || !reports.Write) {
+        reports.Draw =
+            reinterpret_cast<DrawBatchReportFunction>(module.resolve(DrawBatchReportSymbol));
+        if (!start || !reports.Draw) {
             PrintError(QStringLiteral("cannot load the report module: ") + module.errorString());
             return 1;
         }
         reports.Dir = batch.ReportDir;
         reports.Date = options.ReportDate.value_or(QString());
+        reports.Inputs = inputs;
         // The module brings its own GUI application object; only one may exist.
         application.reset();
         application.reset(start(argc, argv));
     }
 
     // Every worker opens its connection before any row is read, so a
-    // catalogue that cannot be read stops the batch before any answer.
+    // catalogue that cannot be read stops the batch before any answer. The
+    // first one also learns what a search on this catalogue holds, which
+    // tells how many may run at once.
     BatchQueue queue;
     std::vector<std::unique_ptr<BatchWorker>> workers;
-    for (int i = 0; i < batch.Jobs; ++i) {
-        workers.push_back(std::make_unique<BatchWorker>(options, reports, queue));
-    }
-    std::vector<std::optional<TCatalogueError>> opened(workers.size());
+    std::vector<std::optional<TCatalogueError>> opened;
     std::vector<std::thread> threads;
     std::mutex openMutex;
     std::condition_variable openDone;
     std::size_t openCount = 0;
     bool proceed = false;
-    for (std::size_t i = 0; i < workers.size(); ++i) {
-        threads.emplace_back([&, i] {
-            auto error = workers[i]->Open();
-            {
+    // The lists never grow past the jobs asked for, so a running thread's
+    // entries never move.
+    workers.reserve(std::size_t(batch.Jobs));
+    opened.reserve(std::size_t(batch.Jobs));
+    threads.reserve(std::size_t(batch.Jobs));
+    const auto startWorkers = [&](int count) {
+        std::unique_lock lock(openMutex);
+        while (workers.size() < std::size_t(count)) {
+            const std::size_t i = workers.size();
+            BatchWorker* worker =
+                workers.emplace_back(std::make_unique<BatchWorker>(options, reports, queue)).get();
+            opened.emplace_back();
+            threads.emplace_back([&, i, worker] {
+                auto error = worker->Open(i == 0);
                 std::unique_lock lock(openMutex);
                 opened[i] = std::move(error);
                 ++openCount;
                 openDone.notify_all();
                 openDone.wait(lock, [&] { return proceed; });
-            }
-            if (!opened[i])
-                workers[i]->Run();
-            workers[i]->Close();
-        });
-    }
+                const bool usable = !opened[i];
+                lock.unlock();
+                if (usable)
+                    worker->Run();
+                worker->Close();
+            });
+        }
+        openDone.wait(lock, [&] { return openCount == workers.size(); });
+    };
+    startWorkers(1);
+    if (!opened.front())
+        startWorkers(JobsWithinBudget(batch.Jobs, workers.front()->LargestSearchBytes()));
     std::optional<TCatalogueError> openError;
     {
         std::unique_lock lock(openMutex);
-        openDone.wait(lock, [&] { return openCount == workers.size(); });
         for (const auto& error : opened) {
             if (error && !openError)
                 openError = error;
@@ -226,42 +262,53 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
         return 1;
     }
 
+    // The rows are counted for the progress line before they are read, and
+    // only where the input can be read twice.
+    qint64 total = 0;
+    if (isatty(fileno(stderr)) && CanBeReadAgain(input)) {
+        total = BatchRowReader::CountRows(input, batch.Format);
+        if (!input.seek(0)) {
+            stopWorkers();
+            PrintError(
+                QStringLiteral("cannot read \"%1\": %2").arg(batch.InputPath, input.errorString()));
+            return 1;
+        }
+    }
+
     BatchRowReader reader(input, batch.Format);
     if (const auto error = reader.Start()) {
         stopWorkers();
         PrintError(QStringLiteral("%1: %2").arg(batch.InputPath, *error));
         return 1;
     }
-    AnswerSink sink;
-    if (!sink.Open(batch.OutputPath)) {
+    // Answers go to standard output as they come, or into --out, which is
+    // replaced only once the batch is done.
+    OutputFile out;
+    if (!out.Open(batch.OutputPath, inputs)) {
         stopWorkers();
-        PrintError(
-            QStringLiteral("cannot write \"%1\": %2").arg(batch.OutputPath, sink.ErrorText()));
+        PrintError(out.ProblemText());
         return 1;
-    }
-
-    qint64 total = 0;
-    if (batch.InputPath != QLatin1String("-") && isatty(fileno(stderr))) {
-        QFile counted(batch.InputPath);
-        if (counted.open(QIODevice::ReadOnly))
-            total = BatchRowReader::CountRows(counted, batch.Format);
     }
     BatchProgress progress(stderr, total);
 
+    bool outputFailed = false;
     if (batch.Format == BatchFormat::Csv)
-        sink.Write(BatchCsvHeader());
+        outputFailed = !out.Write(BatchCsvHeader());
     qint64 written = 0;
     bool catalogueFailed = false;
+    bool reportFailed = false;
     const auto write = [&](const BatchAnswerText& answer) {
-        sink.Write(answer.Text);
+        outputFailed = outputFailed || !out.Write(answer.Text);
         catalogueFailed = catalogueFailed || answer.CatalogueFailed;
+        reportFailed = reportFailed || answer.ReportFailed;
         progress.Update(++written);
     };
     qint64 sequence = 0;
     BatchRow row;
-    while (reader.Next(row)) {
+    // An output that fails stops the reading: nothing more can be answered.
+    while (!outputFailed && reader.Next(row)) {
         while (queue.InFlight() >= RowsInFlight) {
-            sink.Flush();
+            outputFailed = outputFailed || !out.Flush();
             write(*queue.Next(true));
         }
         queue.Push(BatchTask{sequence++, std::move(row)});
@@ -275,14 +322,17 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
         thread.join();
     progress.Finish(written);
 
-    if (!sink.Commit()) {
-        PrintError(
-            QStringLiteral("cannot write \"%1\": %2").arg(batch.OutputPath, sink.ErrorText()));
+    if (outputFailed || !out.Commit()) {
+        PrintError(out.ProblemText());
         return 1;
     }
     if (catalogueFailed) {
         PrintError(
             QStringLiteral("the catalogue could not be read for some rows; see their answers"));
+        return 1;
+    }
+    if (reportFailed) {
+        PrintError(QStringLiteral("some reports could not be written; see their answers"));
         return 1;
     }
     return 0;

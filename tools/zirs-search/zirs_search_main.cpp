@@ -4,6 +4,7 @@
 
 #include "report/report_module.h"
 #include "search/search.h"
+#include "tools/output/output_file.h"
 #include "tools/search-tool/search_json.h"
 #include "tools/search-tool/search_options.h"
 #include "tools/zirs-search/batch_main.h"
@@ -33,15 +34,20 @@ int main(int argc, char* argv[]) {
     QStringList arguments = app.arguments();
     arguments.removeFirst();
 
+    // Whatever goes to standard output must get there whole.
+    const auto print = [](const QByteArray& bytes, const std::vector<InputFile>& inputs = {}) {
+        QString problem;
+        if (WriteStandardOutput(bytes, inputs, &problem))
+            return 0;
+        PrintLine(stderr, QStringLiteral("zirs-search: ") + problem);
+        return 1;
+    };
+
     const SearchToolUsage usage = ReadSearchToolOptions(arguments);
-    if (usage.Action == SearchToolAction::Help) {
-        std::fputs(SearchToolHelpText().toUtf8().constData(), stdout);
-        return 0;
-    }
-    if (usage.Action == SearchToolAction::Version) {
-        std::printf("zirs-search %s\n", ZIRS_VERSION);
-        return 0;
-    }
+    if (usage.Action == SearchToolAction::Help)
+        return print(SearchToolHelpText().toUtf8());
+    if (usage.Action == SearchToolAction::Version)
+        return print(QByteArray("zirs-search " ZIRS_VERSION "\n"));
     if (!usage.Options) {
         PrintLine(stderr, QStringLiteral("zirs-search: ") + usage.Error);
         std::fputs(SearchToolUsageText().toUtf8().constData(), stderr);
@@ -52,10 +58,17 @@ int main(int argc, char* argv[]) {
         return RunBatchMain(application, argc, argv, options);
 
     // Like the program's start-up: no catalogue file, no search.
-    const QFileInfo catalogue(options.CataloguePath);
-    if (!catalogue.exists() || catalogue.isDir()) {
-        PrintLine(stderr, QStringLiteral("zirs-search: catalogue file \"%1\" not found")
-                              .arg(options.CataloguePath));
+    if (const auto problem = CatalogueFileProblem(options.CataloguePath)) {
+        PrintLine(stderr, QStringLiteral("zirs-search: ") + *problem);
+        return 1;
+    }
+    const std::vector<InputFile> inputs = {InputFileAt(options.CataloguePath)};
+
+    // The report's place is checked before the search: a report that could
+    // not be written is known before anything is done.
+    OutputFile report;
+    if (!options.ReportPath.isEmpty() && !report.Open(options.ReportPath, inputs)) {
+        PrintLine(stderr, QStringLiteral("zirs-search: ") + report.ProblemText());
         return 1;
     }
 
@@ -68,26 +81,29 @@ int main(int argc, char* argv[]) {
 
     if (!options.ReportPath.isEmpty() && outcome.Kind == SearchOutcomeKind::Result) {
         QLibrary module(FindReportModule(app.applicationDirPath()));
-        const auto writeReport =
-            reinterpret_cast<WriteSearchReportFunction>(module.resolve(WriteSearchReportSymbol));
-        if (!writeReport) {
+        const auto drawReport =
+            reinterpret_cast<DrawSearchReportFunction>(module.resolve(DrawSearchReportSymbol));
+        if (!drawReport) {
             PrintLine(stderr, QStringLiteral("zirs-search: cannot load the report module: ") +
                                   module.errorString());
             return 1;
         }
         // The module brings its own GUI application object; only one may exist.
         application.reset();
+        QByteArray pdf;
         QString error;
-        if (!writeReport(argc, argv, options.Inputs, state, options.ReportDate.value_or(QString()),
-                         options.ReportPath, &error)) {
+        if (!drawReport(argc, argv, options.Inputs, state, options.ReportDate.value_or(QString()),
+                        &pdf, &error)) {
             PrintLine(stderr, QStringLiteral("zirs-search: ") + error);
+            return 1;
+        }
+        if (!report.Write(pdf) || !report.Commit()) {
+            PrintLine(stderr, QStringLiteral("zirs-search: ") + report.ProblemText());
             return 1;
         }
     }
 
     const QJsonObject answer =
         SearchAnswerJson(outcome, options.Inputs, state, options.PrintTables);
-    const QByteArray json = QJsonDocument(answer).toJson(QJsonDocument::Indented);
-    std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
-    return 0;
+    return print(QJsonDocument(answer).toJson(QJsonDocument::Indented), inputs);
 }
