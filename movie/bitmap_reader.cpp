@@ -151,8 +151,14 @@ bool ReadBitmapTag(SwfBits& bits, int code, ReadContext& context, Bitmap& bitmap
         const std::uint32_t alphaAt = bits.u32();
         if (code == 90)
             bits.u16(); // deblocking
-        if (!bits.ok() || alphaAt > bits.remaining())
+        if (!bits.ok())
             return false;
+        // An offset of 0 (FreeHEP writes it) or past the end: the image has
+        // no alpha plane that can be found, and its decoder stops at its end.
+        if (alphaAt == 0 || alphaAt > bits.remaining()) {
+            TakeImage(bits.current(), bits.remaining(), bitmap);
+            return !bitmap.encoded.empty();
+        }
         const SwfBits image = bits.take(alphaAt);
         TakeImage(image.current(), image.remaining(), bitmap);
         if (!IsPngOrGif(image.current(), image.remaining()))

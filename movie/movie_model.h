@@ -235,6 +235,14 @@ struct Button {
 using Character =
     std::variant<Shape, MorphShape, Bitmap, Font, StaticText, EditText, Sprite, Button>;
 
+// An id freed (FreeCharacter) and defined again later names a new character
+// from that frame of the movie on; a shape that uses it draws the one of the
+// frame shown (a video written as one bitmap per frame does this).
+struct CharacterVersion {
+    std::uint32_t fromFrame = 0;
+    Character definition;
+};
+
 // What went wrong while reading. A tag that breaks a bound or its own
 // structure is dropped (the rest of the movie stands); `overBound` means a
 // limit of movie_limits.h was reached somewhere.
@@ -254,15 +262,27 @@ struct Movie {
     std::uint16_t declaredFrameCount = 0;
     Rgba background{255, 255, 255, 255};
     Timeline timeline;
-    std::unordered_map<std::uint16_t, Character> characters;
+    std::unordered_map<std::uint16_t, std::vector<CharacterVersion>> characters;
     // Script, video or sound that is not played: the movie then stops on its
     // last frame instead of looping.
     bool needsUnplayedParts = false;
     ReadReport report;
 
-    const Character* character(std::uint16_t id) const {
+    // The character `id` as the movie's frame `frame` (0-based) knows it,
+    // and which of its definitions that is.
+    const Character* character(std::uint16_t id, std::uint32_t frame = 0,
+                               std::size_t* version = nullptr) const {
         auto it = characters.find(id);
-        return it == characters.end() ? nullptr : &it->second;
+        if (it == characters.end())
+            return nullptr;
+        std::size_t chosen = 0;
+        for (std::size_t i = 1; i < it->second.size(); ++i) {
+            if (it->second[i].fromFrame <= frame)
+                chosen = i;
+        }
+        if (version)
+            *version = chosen;
+        return &it->second[chosen].definition;
     }
 };
 

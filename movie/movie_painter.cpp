@@ -211,6 +211,14 @@ MoviePainter::MoviePainter(const Movie& movie) : m_movie(movie) {}
 
 MoviePainter::~MoviePainter() = default;
 
+const Character* MoviePainter::find(std::uint16_t id, std::uint64_t* key) const {
+    std::size_t version = 0;
+    const Character* character = m_movie.character(id, m_frame, &version);
+    if (key)
+        *key = std::uint64_t(version) << 16 | id;
+    return character;
+}
+
 void MoviePainter::paint(QPainter& painter, const QRectF& area, const DisplayTree& tree) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -222,6 +230,7 @@ void MoviePainter::paint(QPainter& painter, const QRectF& area, const DisplayTre
     // What lies off the stage stays off the screen.
     painter.setClipRect(view.mapRect(stage).intersected(area));
     m_drawsLeft = MaxDisplayObjects * 4;
+    m_frame = static_cast<std::uint32_t>(std::max(0, tree.frame()));
     drawList(painter, tree.root().objects, view, ColorTransform(), 0);
     painter.restore();
 }
@@ -269,17 +278,18 @@ void MoviePainter::drawCharacter(QPainter& painter, std::uint16_t id, std::uint1
     if (m_drawsLeft == 0 || nesting > MaxSpriteNesting)
         return;
     --m_drawsLeft;
-    const Character* character = m_movie.character(id);
+    std::uint64_t key = 0;
+    const Character* character = find(id, &key);
     if (!character)
         return;
     if (const auto* shape = std::get_if<Shape>(character)) {
-        drawShape(painter, preparedShape(id, *shape), transform, colour);
+        drawShape(painter, preparedShape(key, *shape), transform, colour);
     } else if (const auto* morph = std::get_if<MorphShape>(character)) {
-        drawShape(painter, preparedMorph(id, *morph, ratio), transform, colour);
+        drawShape(painter, preparedMorph(key, *morph, ratio), transform, colour);
     } else if (const auto* text = std::get_if<StaticText>(character)) {
         painter.setWorldTransform(ToQt(text->matrix) * transform);
         painter.setPen(Qt::NoPen);
-        for (const TextRun& run : preparedText(id, *text))
+        for (const TextRun& run : preparedText(key, *text))
             painter.fillPath(run.path, ToQt(colour.apply(run.colour)));
     } else if (const auto* edit = std::get_if<EditText>(character)) {
         drawEditText(painter, *edit, transform, colour);
@@ -362,7 +372,7 @@ void MoviePainter::drawEditText(QPainter& painter, const EditText& text,
     QString family = QStringLiteral("Times New Roman");
     bool bold = false, italic = false;
     if (text.hasFont) {
-        if (const Character* c = m_movie.character(text.font)) {
+        if (const Character* c = find(text.font)) {
             if (const auto* font = std::get_if<Font>(c)) {
                 const QString name = QString::fromUtf8(font->name.c_str());
                 if (name == QLatin1String("_sans"))
@@ -412,7 +422,8 @@ QPainterPath MoviePainter::outline(std::uint16_t id, std::uint16_t ratio,
                                    const TimelineInstance* sprite, const QTransform& transform,
                                    int nesting) {
     QPainterPath area;
-    const Character* character = m_movie.character(id);
+    std::uint64_t key = 0;
+    const Character* character = find(id, &key);
     if (!character || nesting > MaxSpriteNesting)
         return area;
     auto addShape = [&](const PreparedShape& shape) {
@@ -422,11 +433,11 @@ QPainterPath MoviePainter::outline(std::uint16_t id, std::uint16_t ratio,
         }
     };
     if (const auto* shape = std::get_if<Shape>(character)) {
-        addShape(preparedShape(id, *shape));
+        addShape(preparedShape(key, *shape));
     } else if (const auto* morph = std::get_if<MorphShape>(character)) {
-        addShape(preparedMorph(id, *morph, ratio));
+        addShape(preparedMorph(key, *morph, ratio));
     } else if (const auto* text = std::get_if<StaticText>(character)) {
-        for (const TextRun& run : preparedText(id, *text))
+        for (const TextRun& run : preparedText(key, *text))
             area = United(area, (ToQt(text->matrix) * transform).map(run.path));
     } else if (const auto* edit = std::get_if<EditText>(character)) {
         QPainterPath box;
@@ -447,9 +458,9 @@ QPainterPath MoviePainter::outline(std::uint16_t id, std::uint16_t ratio,
     return area;
 }
 
-const MoviePainter::PreparedShape& MoviePainter::preparedShape(std::uint16_t id,
+const MoviePainter::PreparedShape& MoviePainter::preparedShape(std::uint64_t key,
                                                                const Shape& shape) {
-    auto found = m_shapes.find(id);
+    auto found = m_shapes.find(key);
     if (found != m_shapes.end())
         return found->second;
     PreparedShape prepared;
@@ -467,12 +478,12 @@ const MoviePainter::PreparedShape& MoviePainter::preparedShape(std::uint16_t id,
             out.lines.push_back({group.lines[line - 1], std::move(path)});
         prepared.groups.push_back(std::move(out));
     }
-    return m_shapes.emplace(id, std::move(prepared)).first->second;
+    return m_shapes.emplace(key, std::move(prepared)).first->second;
 }
 
 const MoviePainter::PreparedShape&
-MoviePainter::preparedMorph(std::uint16_t id, const MorphShape& shape, std::uint16_t ratio) {
-    PreparedMorph& morph = m_morphs[id];
+MoviePainter::preparedMorph(std::uint64_t key, const MorphShape& shape, std::uint16_t ratio) {
+    PreparedMorph& morph = m_morphs[key];
     if (morph.ratio < 0)
         morph.contours = AssembleFills(shape.startEdges);
     if (morph.ratio == ratio)
@@ -524,7 +535,7 @@ const QPainterPath& MoviePainter::glyphPath(std::uint16_t fontId, std::uint32_t 
         return found->second;
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    const Character* character = m_movie.character(fontId);
+    const Character* character = find(fontId);
     const auto* font = character ? std::get_if<Font>(character) : nullptr;
     if (font && index < font->glyphs.size()) {
         const std::vector<Edge>& edges = font->glyphs[index].edges;
@@ -534,14 +545,14 @@ const QPainterPath& MoviePainter::glyphPath(std::uint16_t fontId, std::uint32_t 
     return m_glyphs.emplace(key, std::move(path)).first->second;
 }
 
-const std::vector<MoviePainter::TextRun>& MoviePainter::preparedText(std::uint16_t id,
+const std::vector<MoviePainter::TextRun>& MoviePainter::preparedText(std::uint64_t key,
                                                                      const StaticText& text) {
-    auto found = m_texts.find(id);
+    auto found = m_texts.find(key);
     if (found != m_texts.end())
         return found->second;
     std::vector<TextRun> runs;
     for (const PlacedGlyph& placed : text.glyphs) {
-        const Character* character = m_movie.character(placed.font);
+        const Character* character = find(placed.font);
         const auto* font = character ? std::get_if<Font>(character) : nullptr;
         if (!font)
             continue;
@@ -553,15 +564,16 @@ const std::vector<MoviePainter::TextRun>& MoviePainter::preparedText(std::uint16
         }
         runs.back().path.addPath(at.map(glyphPath(placed.font, placed.glyph)));
     }
-    return m_texts.emplace(id, std::move(runs)).first->second;
+    return m_texts.emplace(key, std::move(runs)).first->second;
 }
 
 QImage MoviePainter::bitmap(std::uint16_t id) {
-    auto found = m_bitmaps.find(id);
+    std::uint64_t key = 0;
+    const Character* character = find(id, &key);
+    auto found = m_bitmaps.find(key);
     if (found != m_bitmaps.end())
         return found->second;
     QImage image;
-    const Character* character = m_movie.character(id);
     const auto* bitmap = character ? std::get_if<Bitmap>(character) : nullptr;
     if (bitmap && !bitmap->pixels.empty()) {
         image = QImage(reinterpret_cast<const uchar*>(bitmap->pixels.data()), bitmap->width,
@@ -598,7 +610,7 @@ QImage MoviePainter::bitmap(std::uint16_t id) {
         if (!image.isNull())
             image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
-    return m_bitmaps.emplace(id, image).first->second;
+    return m_bitmaps.emplace(key, image).first->second;
 }
 
 QImage MoviePainter::colouredBitmap(std::uint16_t id, const ColorTransform& colour) {

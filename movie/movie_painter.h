@@ -85,19 +85,24 @@ private:
     QPainterPath outline(std::uint16_t id, std::uint16_t ratio, const TimelineInstance* sprite,
                          const QTransform& transform, int nesting);
 
-    const PreparedShape& preparedShape(std::uint16_t id, const Shape& shape);
-    const PreparedShape& preparedMorph(std::uint16_t id, const MorphShape& shape,
+    const PreparedShape& preparedShape(std::uint64_t key, const Shape& shape);
+    const PreparedShape& preparedMorph(std::uint64_t key, const MorphShape& shape,
                                        std::uint16_t ratio);
-    const std::vector<TextRun>& preparedText(std::uint16_t id, const StaticText& text);
+    const std::vector<TextRun>& preparedText(std::uint64_t key, const StaticText& text);
     const QPainterPath& glyphPath(std::uint16_t font, std::uint32_t glyph);
     QImage colouredBitmap(std::uint16_t id, const ColorTransform& colour);
 
+    // The character `id` of the frame being drawn, and the key its prepared
+    // forms are kept under (the id and which definition of it).
+    const Character* find(std::uint16_t id, std::uint64_t* key = nullptr) const;
+
     const Movie& m_movie;
-    std::unordered_map<std::uint16_t, PreparedShape> m_shapes;
-    std::unordered_map<std::uint16_t, PreparedMorph> m_morphs;
-    std::unordered_map<std::uint16_t, std::vector<TextRun>> m_texts;
+    std::uint32_t m_frame = 0;
+    std::unordered_map<std::uint64_t, PreparedShape> m_shapes;
+    std::unordered_map<std::uint64_t, PreparedMorph> m_morphs;
+    std::unordered_map<std::uint64_t, std::vector<TextRun>> m_texts;
     std::unordered_map<std::uint64_t, QPainterPath> m_glyphs;
-    std::unordered_map<std::uint16_t, QImage> m_bitmaps;
+    std::unordered_map<std::uint64_t, QImage> m_bitmaps;
     std::uint64_t m_bitmapBytes = 0;
     std::size_t m_drawsLeft = 0;
 };

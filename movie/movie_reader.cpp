@@ -20,6 +20,7 @@ enum TagCode : int {
     End = 0,
     ShowFrame = 1,
     DefineShape = 2,
+    FreeCharacter = 3,
     PlaceObjectTag = 4,
     RemoveObjectTag = 5,
     DefineBits = 6,
@@ -254,6 +255,7 @@ private:
     void brokenTag(int code, const char* why);
 
     ReadContext& m_context;
+    std::unordered_set<std::uint16_t> m_freed;
 };
 
 void TagReader::brokenTag(int code, const char* why) {
@@ -338,6 +340,12 @@ void TagReader::readTimeline(SwfBits& bits, Timeline& timeline, bool isSprite) {
                     movie.background = colour;
             }
             break;
+        case FreeCharacter: {
+            const std::uint16_t id = tag.u16();
+            if (tag.ok() && !isSprite)
+                m_freed.insert(id);
+            break;
+        }
         case DoAbc:
         case DoAbc2:
         case DefineVideoStream:
@@ -368,8 +376,10 @@ void TagReader::defineCharacter(int code, SwfBits& tag) {
     if (code == DefineFontInfo || code == DefineFontInfo2) {
         const std::uint16_t id = tag.u16();
         auto it = movie.characters.find(id);
-        if (tag.ok() && it != movie.characters.end() && std::holds_alternative<Font>(it->second))
-            ReadFontInfoTag(tag, code == DefineFontInfo ? 1 : 2, std::get<Font>(it->second));
+        if (tag.ok() && it != movie.characters.end() &&
+            std::holds_alternative<Font>(it->second.back().definition))
+            ReadFontInfoTag(tag, code == DefineFontInfo ? 1 : 2,
+                            std::get<Font>(it->second.back().definition));
         return;
     }
     Character character;
@@ -455,8 +465,13 @@ void TagReader::defineCharacter(int code, SwfBits& tag) {
         brokenTag(code, "broken");
         return;
     }
-    // The first definition of an id stands, as in the player of old.
-    if (!movie.characters.emplace(id, std::move(character)).second)
+    // The first definition of an id stands, as in the player of old, unless
+    // the id was freed since.
+    std::vector<CharacterVersion>& versions = movie.characters[id];
+    const auto frame = static_cast<std::uint32_t>(movie.timeline.frames.size());
+    if (versions.empty() || m_freed.erase(id))
+        versions.push_back({frame, std::move(character)});
+    else
         m_context.report().note("character " + std::to_string(id) + " defined twice");
 }
 

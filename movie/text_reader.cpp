@@ -31,6 +31,21 @@ bool ReadGlyphs(const SwfBits& table, const std::vector<std::uint32_t>& offsets,
     return true;
 }
 
+// A font's name, `length` bytes. One producer (FreeHEP) writes the length,
+// then the name with a two-byte length of its own before it (Java's UTF
+// form); a name never starts with a zero byte, so that form is known by it.
+std::string ReadFontName(SwfBits& bits, std::size_t length) {
+    if (bits.remaining() >= length + 2 && length > 0 && bits.current()[0] == 0 &&
+        bits.current()[1] == length)
+        bits.skip(2);
+    const SwfBits name = bits.take(length);
+    if (!bits.ok())
+        return {};
+    std::string text(reinterpret_cast<const char*>(name.current()), length);
+    text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
+    return text;
+}
+
 } // namespace
 
 bool ReadFontTag(SwfBits& bits, int version, ReadContext& context, Font& font) {
@@ -56,11 +71,7 @@ bool ReadFontTag(SwfBits& bits, int version, ReadContext& context, Font& font) {
     font.bold = flags & 0x01;
     font.emSquare = version == 3 ? 20480 : 1024;
     bits.u8(); // language
-    const std::uint8_t nameLength = bits.u8();
-    const SwfBits name = bits.take(nameLength);
-    if (bits.ok())
-        font.name.assign(reinterpret_cast<const char*>(name.current()), nameLength);
-    font.name.erase(std::find(font.name.begin(), font.name.end(), '\0'), font.name.end());
+    font.name = ReadFontName(bits, bits.u8());
     const std::uint16_t count = bits.u16();
     const SwfBits table = bits;
     std::vector<std::uint32_t> offsets(count);
@@ -95,11 +106,7 @@ bool ReadFontTag(SwfBits& bits, int version, ReadContext& context, Font& font) {
 }
 
 void ReadFontInfoTag(SwfBits& bits, int version, Font& font) {
-    const std::uint8_t nameLength = bits.u8();
-    const SwfBits name = bits.take(nameLength);
-    if (bits.ok())
-        font.name.assign(reinterpret_cast<const char*>(name.current()), nameLength);
-    font.name.erase(std::find(font.name.begin(), font.name.end(), '\0'), font.name.end());
+    font.name = ReadFontName(bits, bits.u8());
     const std::uint8_t flags = bits.u8();
     font.italic = flags & 0x04;
     font.bold = flags & 0x02;
