@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     const double firstMs = MsSince(firstStart);
 
     std::vector<double> frameMs;
-    const int frames = std::max<int>(wanted, std::min<std::size_t>(movie.timeline.frames.size(), 60));
+    const int frames =
+        std::max<int>(wanted, std::min<std::size_t>(movie.timeline.frames.size(), 60));
     for (int f = 1; f <= frames; ++f) {
         tree.tick();
         if (f > wanted && static_cast<int>(frameMs.size()) >= 30)
@@ -95,8 +96,8 @@ int main(int argc, char** argv) {
     }
     std::sort(frameMs.begin(), frameMs.end());
     std::printf("frames %zu (header says %u), %.1f fps, %zu objects\n",
-                movie.timeline.frames.size(), unsigned(movie.declaredFrameCount),
-                movie.frameRate, tree.objectCount());
+                movie.timeline.frames.size(), unsigned(movie.declaredFrameCount), movie.frameRate,
+                tree.objectCount());
     std::printf("read %.2f ms, first frame built and drawn %.2f ms, frame drawn median %.2f ms\n",
                 readMs, firstMs, frameMs.empty() ? 0.0 : frameMs[frameMs.size() / 2]);
     return 0;
