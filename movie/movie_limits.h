@@ -27,9 +27,9 @@ inline constexpr std::size_t MaxShapeRecords = 1u << 17;
 inline constexpr std::size_t MaxShapeStyles = 1u << 14;
 inline constexpr std::size_t MaxEdgesPerMovie = 1u << 21;
 
-// Texts: glyphs in one text, and glyphs in one font.
+// Texts: glyphs in one text (a font holds at most 65 535, its count being
+// 16 bits wide).
 inline constexpr std::size_t MaxGlyphsPerText = 1u << 14;
-inline constexpr std::size_t MaxGlyphsPerFont = 1u << 16;
 
 // Timelines: frames in one timeline (the player's own limit of old), and
 // control tags in one timeline.

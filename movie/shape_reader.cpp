@@ -245,7 +245,15 @@ bool ReadMorphFill(SwfBits& bits, MorphFillStyle& fill) {
         fill.start.kind = fill.end.kind = kind;
         fill.start.matrix = ReadMatrix(bits);
         fill.end.matrix = ReadMatrix(bits);
-        const std::uint8_t count = bits.u8();
+        // Spread and interpolation share the byte with the count, as in a
+        // shape's gradient.
+        const std::uint8_t packed = bits.u8();
+        const int spread = packed >> 6;
+        fill.start.spread = fill.end.spread = spread == 1   ? SpreadMode::Reflect
+                                              : spread == 2 ? SpreadMode::Repeat
+                                                            : SpreadMode::Pad;
+        fill.start.linearRgb = fill.end.linearRgb = ((packed >> 4) & 3) == 1;
+        const int count = packed & 0x0F;
         for (int i = 0; i < count && bits.ok(); ++i) {
             GradientStop start, end;
             start.ratio = bits.u8();

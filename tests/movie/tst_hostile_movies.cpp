@@ -75,6 +75,25 @@ private slots:
         }
     }
 
+    // A JPEG whose header claims 65 535 × 65 535 pixels: the reader cannot
+    // know it, the painter refuses to decode it, and the rest is drawn.
+    void jpegClaimingHugeSize() {
+        QByteArray video = MovieFixture("ffmpeg-mjpeg.swf");
+        int patched = 0;
+        for (int at = video.indexOf("\xFF\xC0"); at >= 0; at = video.indexOf("\xFF\xC0", at + 2)) {
+            video.replace(at + 5, 4, QByteArray(4, '\xFF')); // height and width
+            ++patched;
+        }
+        QCOMPARE(patched, 3);
+        Movie movie;
+        QVERIFY(ReadMovie(reinterpret_cast<const std::uint8_t*>(video.constData()),
+                          std::size_t(video.size()), movie));
+        MoviePainter painter(movie);
+        QVERIFY(painter.bitmap(0).isNull());
+        const QImage frame = DrawMovieFrame(video, 0);
+        QCOMPARE(frame.pixel(MoviePoint(40, 20, 96, 64)), qRgb(255, 255, 255));
+    }
+
     // Every prefix of a small movie is read, played and drawn as far as it
     // goes.
     void truncatedAtEveryByte_data() {
