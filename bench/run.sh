@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 cmake --build "$build" -j"$(nproc)" --target engine_bench toolkit_floor alternate_timing \
-  zirs_startup_bench zirs-search zirs catalogue >/dev/null
+  zirs_startup_bench zirs-search zirs catalogue logo-movie movie_frame >/dev/null
 cd "$build/bin"
 request=(--group full --slope 3 --volume 300 --thickness 20 --cost 3000 --temperature 10
   --wear 45 --open-fire --weighting --power-supply)
@@ -20,5 +20,8 @@ echo "== the report: zirs-search plain (A) and with --report (B)"
 ./alternate_timing 20 -- ./zirs-search "${request[@]}" -- ./zirs-search "${request[@]}" --report "$report"
 echo "== zirs: cold start, search, memory"
 ./zirs_startup_bench 10
+echo "== the splash: first frame of logo.swf, and the movie alone"
+./zirs_startup_bench --splash 10
+./movie_frame logo.swf
 echo "== zirs-search --batch"
 bash "$root/bench/batch.sh" "$build"

@@ -3,9 +3,12 @@
 //    by a key as soon as it shows;
 //  - one search: from the click on "Выполнить поиск" to the results window
 //    shown (the first search of the run, then the median of later ones);
-//  - peak memory (VmHWM) after the first search.
+//  - peak memory (VmHWM) after the first search;
+//  - with --splash: from the splash shown to the first frame of its movie
+//    drawn (and whether the movie played, not the drawn animation).
 //
-//   zirs_startup_bench [RUNS]      (run in a folder that holds database.mdb)
+//   zirs_startup_bench [--splash] [RUNS]
+//      (run in a folder that holds database.mdb, and logo.swf for --splash)
 //
 // Each run forks a copy of this program that starts exactly as zirs does
 // (RunZirs), on the offscreen platform with a private lock folder.
@@ -115,6 +118,50 @@ int Child(int argc, char** argv, long long forkedAtNs) {
     });
 }
 
+// Times the splash from its Show event to the end of the first paint of its
+// movie area (the next turn of the event loop, once the frame is flushed).
+class FirstFrameProbe : public QObject {
+public:
+    FirstFrameProbe(Tform5* splash, SplashMovie* movie) : m_splash(splash), m_movie(movie) {
+        splash->installEventFilter(this);
+        movie->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_splash && event->type() == QEvent::Show && m_shownAt == 0)
+            m_shownAt = NowNs();
+        if (watched == m_movie && event->type() == QEvent::Paint && m_shownAt != 0 && !m_done) {
+            m_done = true;
+            QTimer::singleShot(0, [this] {
+                std::printf("%.3f %d\n", (NowNs() - m_shownAt) / 1e6,
+                            m_movie->showsMovie() ? 1 : 0);
+                std::fflush(stdout);
+                // The splash runs its own loop inside the main window's
+                // show: close it, then end the main loop once it runs.
+                m_splash->close();
+                auto* quit = new QTimer(QCoreApplication::instance());
+                QObject::connect(quit, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+                quit->start(10);
+            });
+        }
+        return false;
+    }
+
+private:
+    Tform5* m_splash;
+    SplashMovie* m_movie;
+    long long m_shownAt = 0;
+    bool m_done = false;
+};
+
+int SplashChild(int argc, char** argv) {
+    return RunZirs(argc, argv, [](TApplicationObjects& objects) {
+        Tform5* splash = objects.Form5();
+        new FirstFrameProbe(splash, splash->findChild<SplashMovie*>(QStringLiteral("Flash1")));
+    });
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -122,16 +169,60 @@ double Median(std::vector<double> values) {
 
 } // namespace
 
+// Runs the splash child RUNS times and prints the time to the first frame.
+int SplashRuns(const char* self, int runs) {
+    std::vector<double> times;
+    int movies = 0;
+    for (int run = 0; run < runs; ++run) {
+        int out[2];
+        if (pipe(out) != 0)
+            return 1;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+            execl("/proc/self/exe", self, "--splash-child", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        char line[128] = {};
+        const ssize_t got = read(out[0], line, sizeof line - 1);
+        close(out[0]);
+        waitpid(pid, nullptr, 0);
+        double ms = 0;
+        int movie = 0;
+        if (got <= 0 || std::sscanf(line, "%lf %d", &ms, &movie) != 2) {
+            std::fprintf(stderr, "run %d gave no figures (database.mdb here?)\n", run);
+            return 1;
+        }
+        times.push_back(ms);
+        movies += movie;
+    }
+    std::printf("splash shown to first movie frame drawn: median %.1f ms, max %.1f ms "
+                "(%d of %d runs played logo.swf)\n",
+                Median(times), *std::max_element(times.begin(), times.end()), movies, runs);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
         return Child(1, argv, std::atoll(argv[2]));
+    if (argc >= 2 && std::strcmp(argv[1], "--splash-child") == 0)
+        return SplashChild(1, argv);
 
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     char runtime[] = "/tmp/zirs-bench-XXXXXX";
     if (!mkdtemp(runtime))
         return 1;
     setenv("XDG_RUNTIME_DIR", runtime, 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (argc >= 2 && std::strcmp(argv[1], "--splash") == 0) {
+        const int result = SplashRuns(argv[0], argc > 2 ? std::max(1, std::atoi(argv[2])) : 10);
+        rmdir(runtime);
+        return result;
+    }
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
 
     std::vector<double> start, first, later, peak;
     for (int run = 0; run < runs; ++run) {

@@ -41,6 +41,6 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # just this, not every test and benchmark: scripts/package.sh builds it, then
 # runs cpack.
 add_custom_target(zirs-installable)
-add_dependencies(zirs-installable zirs zirs-search zirs-report catalogue zirs-desktop-files)
+add_dependencies(zirs-installable zirs zirs-search zirs-report catalogue logo-movie zirs-desktop-files)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 include(CPack)

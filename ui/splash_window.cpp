@@ -2,6 +2,8 @@
 
 #include "widgets/window_look.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -99,6 +101,8 @@ void PaintTitle(QPainter& painter, qint64 nowMs, const QString& title) {
     painter.setOpacity(1);
 }
 
+const QString MovieFileName = QStringLiteral("logo.swf");
+
 } // namespace
 
 SplashMovie::SplashMovie(QWidget* parent) : QWidget(parent) {
@@ -113,9 +117,51 @@ SplashMovie::SplashMovie(QWidget* parent) : QWidget(parent) {
             m_frames.stop();
         update();
     });
+    connect(&m_player, &movie::MoviePlayer::frameChanged, this, qOverload<>(&QWidget::update));
 }
 
-void SplashMovie::play() {
+void SplashMovie::setMovie(const QString& name) {
+    if (name == m_name && !m_unread)
+        return;
+    m_name = name;
+    m_unread = true;
+    if (m_playing)
+        Play();
+}
+
+void SplashMovie::setPlaying(bool playing) {
+    if (playing)
+        Play();
+    else
+        Stop();
+}
+
+void SplashMovie::Play() {
+    if (m_unread)
+        load();
+    m_playing = true;
+    if (isVisible())
+        startFrames();
+}
+
+void SplashMovie::Stop() {
+    m_playing = false;
+    stopFrames();
+}
+
+// Any failure leaves the player empty and the drawn animation in its place;
+// the window neither checks nor reports why.
+void SplashMovie::load() {
+    m_unread = false;
+    m_player.load(m_name);
+    update();
+}
+
+void SplashMovie::startFrames() {
+    if (m_player.isLoaded()) {
+        m_player.play();
+        return;
+    }
     if (!m_clock.isValid())
         m_clock.start();
     m_stoppedAt = -1;
@@ -123,15 +169,37 @@ void SplashMovie::play() {
         m_frames.start();
 }
 
-void SplashMovie::stop() {
-    m_frames.stop();
-    if (m_clock.isValid())
-        m_stoppedAt = m_clock.elapsed();
+void SplashMovie::stopFrames() {
+    m_player.stop();
+    if (m_frames.isActive() || m_clock.isValid()) {
+        m_frames.stop();
+        if (m_clock.isValid() && m_stoppedAt < 0)
+            m_stoppedAt = m_clock.elapsed();
+    }
+}
+
+void SplashMovie::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_playing)
+        startFrames();
+}
+
+void SplashMovie::hideEvent(QHideEvent* event) {
+    stopFrames();
+    QWidget::hideEvent(event);
 }
 
 void SplashMovie::paintEvent(QPaintEvent*) {
-    const qint64 now = m_stoppedAt >= 0 ? m_stoppedAt : m_clock.isValid() ? m_clock.elapsed() : 0;
     QPainter painter(this);
+    if (m_player.isLoaded()) {
+        m_player.paint(painter, rect());
+        return;
+    }
+    paintDrawnAnimation(painter);
+}
+
+void SplashMovie::paintDrawnAnimation(QPainter& painter) {
+    const qint64 now = m_stoppedAt >= 0 ? m_stoppedAt : m_clock.isValid() ? m_clock.elapsed() : 0;
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, height());
     sky.setColorAt(0, QColor(0xC9, 0xDC, 0xEE));
@@ -164,6 +232,13 @@ Tform5::Tform5(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     m_movie = new SplashMovie(this);
     m_movie->setGeometry(1, 1, WindowWidth - 2, WindowHeight - 2);
     connect(m_movie, &SplashMovie::clicked, this, &QWidget::close);
+    // The movie beside the program, then the bare name, which stays in
+    // force: it is looked up in the working directory, where the program
+    // also finds its catalogue.
+    m_movie->setMovie(QDir(QCoreApplication::applicationDirPath()).filePath(MovieFileName));
+    m_movie->setMovie(MovieFileName);
+    m_movie->setPlaying(true);
+    m_movie->Play();
 
     // Counts from creation, not from showing: if start-up takes long the
     // splash is simply shorter, or gone before the main window appears.
@@ -188,7 +263,6 @@ void Tform5::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    m_movie->play();
     // Without a window manager nobody gives the new window the keyboard; ask
     // for it once the window is on screen so that a key still ends the splash.
     QTimer::singleShot(0, this, &Tform5::takeKeyboard);
@@ -215,6 +289,6 @@ void Tform5::closeEvent(QCloseEvent* event) {
 }
 
 void Tform5::stopMovieAndTimer() {
-    m_movie->stop();
+    m_movie->Stop();
     m_closingTimer->stop();
 }

@@ -3,6 +3,7 @@
 // menu entry starts the program beside the installed catalogue, and the
 // desktop's own validators accept what was installed.
 
+#include "movie/movie_player.h"
 #include "tests/support/program_run.h"
 
 #include <QDir>
@@ -115,12 +116,16 @@ private slots:
         QCOMPARE(run.ExitCode, 0);
     }
 
+    // The menu entry starts the program where its catalogue and its splash
+    // movie lie, so the bare names of both are found.
     void menuEntryStartsBesideCatalogue() {
         const QMap<QString, QString> entry = ReadDesktopEntry(Installed(DesktopEntry));
         QCOMPARE(entry.value("Name"), QStringLiteral("ЗИРС Тавелин"));
         QCOMPARE(QDir(entry.value("Path")).canonicalPath(),
                  QDir(Installed("share/zirs-tavelin")).canonicalPath());
         QVERIFY(QFileInfo(entry.value("Path") + "/database.mdb").isFile());
+        movie::MoviePlayer splashMovie;
+        QCOMPARE(splashMovie.load(entry.value("Path") + "/logo.swf"), movie::MovieLoad::Playable);
         const QString command = entry.value("Exec").section(QLatin1Char(' '), 0, 0);
         QVERIFY2(QFileInfo(Installed("bin/" + command)).isExecutable(), qPrintable(command));
         QVERIFY(QFileInfo(
