@@ -1,0 +1,42 @@
+#pragma once
+// The catalogue read once and filtered in memory: every row of the table as
+// the variant the search reads and the bounds the filter compares, and the
+// rows the filter admits or sets aside, with the reasons.
+
+#include "engine/technology_variant.h"
+#include "search/catalogue.h"
+#include "search/catalogue_table.h"
+#include "search/filter_reasons.h"
+
+#include <variant>
+#include <vector>
+
+struct TCatalogueRow {
+    TTechnologyVariant Variant; // as the filter query hands an admitted row to the search
+    TVariantBounds Bounds;      // the eleven compared cells
+};
+
+// Every row of a table read whole, in its order. A table without one of the
+// columns the search reads gives the same error the filter query gives.
+std::variant<std::vector<TCatalogueRow>, TCatalogueError>
+ReadCatalogueRows(const TCatalogueTable& table);
+
+// The compared cells of a table row: a cell the database holds as an integer
+// or a real is its number, anything else none.
+std::optional<long double> BoundCell(const QVariant& cell);
+
+// The variants the filter query returns for these parameters, in catalogue
+// order: the same records, field for field.
+std::vector<TTechnologyVariant> AdmittedVariants(const std::vector<TCatalogueRow>& rows,
+                                                 const TFilterParameters& parameters);
+
+struct TRejectedVariant {
+    int Row = 0; // position in catalogue order, from 1
+    std::string Name;
+    std::vector<TFailedCondition> Reasons; // never empty
+};
+
+// The rows the filter sets aside, in catalogue order, each with every
+// comparison it fails.
+std::vector<TRejectedVariant> RejectedVariants(const std::vector<TCatalogueRow>& rows,
+                                               const TFilterParameters& parameters);
