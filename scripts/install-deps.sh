@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n libgl-dev libcups2-dev
+  qt6-base-dev qt6-svg-dev libqt6sql6-sqlite qt6-translations-l10n libgl-dev libcups2-dev
   sqlite3 libsqlite3-dev libbenchmark-dev zlib1g-dev liblzma-dev
   clang-14 libclang-rt-14-dev clang-format-14
   fonts-liberation2 fonts-wine fontconfig

@@ -2,6 +2,7 @@
 
 #include "search/quantity_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -165,6 +166,32 @@ QString ChangeText(const TNearestVariant& n) {
     return {};
 }
 
+// What the owner decides comes before what the roof is: the budget, the work
+// conditions, the season, the scope of the repair; then the roof's own wear,
+// slope and thickness, which a change of mind does not change (a nearer look
+// at the roof may).
+int DecisionOrder(TRequestEntry entry) {
+    switch (entry) {
+    case TRequestEntry::MaxCost:
+        return 0;
+    case TRequestEntry::OpenFire:
+    case TRequestEntry::Weighting:
+    case TRequestEntry::PowerSupply:
+        return 1;
+    case TRequestEntry::AirTemperature:
+        return 2;
+    case TRequestEntry::RepairVolume:
+        return 3;
+    case TRequestEntry::Wear:
+        return 4;
+    case TRequestEntry::Slope:
+        return 5;
+    case TRequestEntry::RoofThickness:
+        return 6;
+    }
+    return 7;
+}
+
 } // namespace
 
 std::vector<TNearestVariant> NearestVariants(const std::vector<TCatalogueRow>& rows,
@@ -191,5 +218,8 @@ std::vector<TNearestVariant> NearestVariants(const std::vector<TCatalogueRow>& r
         n.Text = QStringLiteral("«%1» подойдет %2").arg(QString::fromStdString(n.Name), n.Change);
         nearest.push_back(std::move(n));
     }
+    std::stable_sort(nearest.begin(), nearest.end(), [](const auto& a, const auto& b) {
+        return DecisionOrder(a.Entry) < DecisionOrder(b.Entry);
+    });
     return nearest;
 }

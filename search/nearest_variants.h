@@ -36,7 +36,10 @@ struct TNearestVariant {
     QString Text; // "«…» подойдет при объеме ремонта не менее 300 м² (задано 200)"
 };
 
-// In catalogue order. A variant whose one failed cell holds no number, or
-// that no value within the entry's range admits, is not among them.
+// What the owner decides first (the cost limit, the work conditions, the air
+// temperature, the repair volume), then what the roof is (its wear, slope,
+// thickness); each in catalogue order. A variant whose one failed cell holds
+// no number, or that no value within the entry's range admits, is not among
+// them.
 std::vector<TNearestVariant> NearestVariants(const std::vector<TCatalogueRow>& rows,
                                              const TFilterParameters& parameters);
