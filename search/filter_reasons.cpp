@@ -181,6 +181,34 @@ std::vector<TFailedCondition> FailedConditions(const TVariantBounds& bounds,
     return failed;
 }
 
+QString ConditionSummaryText(TFilterCondition condition) {
+    switch (condition) {
+    case TFilterCondition::MaxSlope:
+        return QStringLiteral("уклон больше допустимого");
+    case TFilterCondition::MinSlope:
+        return QStringLiteral("уклон меньше допустимого");
+    case TFilterCondition::MinVolume:
+        return QStringLiteral("объем ремонта меньше наименьшего");
+    case TFilterCondition::MinThickness:
+        return QStringLiteral("кровля тоньше допустимого");
+    case TFilterCondition::Cost:
+        return QStringLiteral("предел стоимости ниже стоимости варианта");
+    case TFilterCondition::MinTemperature:
+        return QStringLiteral("температура воздуха ниже допустимой");
+    case TFilterCondition::MaxWear:
+        return QStringLiteral("износ больше допустимого");
+    case TFilterCondition::MinWear:
+        return QStringLiteral("износ меньше наименьшего");
+    case TFilterCondition::OpenFire:
+        return QStringLiteral("нужен открытый огонь");
+    case TFilterCondition::Weighting:
+        return QStringLiteral("вариант утяжеляет покрытие");
+    case TFilterCondition::PowerSupply:
+        return QStringLiteral("нужно электроснабжение");
+    }
+    return {};
+}
+
 QString ReasonsText(const std::vector<TFailedCondition>& reasons) {
     QStringList texts;
     for (const TFailedCondition& reason : reasons)

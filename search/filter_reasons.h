@@ -71,5 +71,9 @@ struct TFailedCondition {
 std::vector<TFailedCondition> FailedConditions(const TVariantBounds& bounds,
                                                const TFilterParameters& parameters);
 
+// What a condition says of a roof that fails it, for counts over many roofs:
+// "износ больше допустимого", "нужен открытый огонь".
+QString ConditionSummaryText(TFilterCondition condition);
+
 // The failed conditions joined for one line: "a; b; c".
 QString ReasonsText(const std::vector<TFailedCondition>& reasons);

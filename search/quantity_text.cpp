@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -62,4 +63,14 @@ QString TemperatureText(long double degrees) {
 
 QString RoublesText(long double roubles) {
     return QuantityText(std::round(roubles)) + QStringLiteral(" руб.");
+}
+
+QString CountText(long long count, const char* one, const char* few, const char* many) {
+    const long long lastTwo = std::llabs(count) % 100, last = lastTwo % 10;
+    const char* noun = many;
+    if (last == 1 && lastTwo != 11)
+        noun = one;
+    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        noun = few;
+    return QuantityText(count) + QLatin1Char(' ') + QString::fromUtf8(noun);
 }

@@ -17,3 +17,7 @@ QString TemperatureText(long double degrees);
 
 // Whole roubles, rounded to the nearest: "1 234 568 руб.".
 QString RoublesText(long double roubles);
+
+// A count with its noun in the form Russian needs after it: "1 кровля",
+// "3 кровли", "11 кровель" (`one`, `few`, `many`: the forms after 1, 2 and 5).
+QString CountText(long long count, const char* one, const char* few, const char* many);

@@ -41,17 +41,8 @@ QString CostPerYearText(long double value) {
 }
 
 QString ServiceLifeText(double years) {
-    const QString number = QuantityText(years);
-    QString unit = QStringLiteral("лет");
-    if (years == std::floor(years)) {
-        const long long whole = static_cast<long long>(years);
-        const long long lastTwo = whole % 100, last = whole % 10;
-        if (last == 1 && lastTwo != 11)
-            unit = QStringLiteral("год");
-        else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-            unit = QStringLiteral("года");
-    } else {
-        unit = QStringLiteral("года"); // "2,5 года"
-    }
-    return QStringLiteral("срок службы %1 %2").arg(number, unit);
+    if (years != std::floor(years)) // "2,5 года"
+        return QStringLiteral("срок службы %1 года").arg(QuantityText(years));
+    return QStringLiteral("срок службы ") +
+           CountText(static_cast<long long>(years), "год", "года", "лет");
 }
