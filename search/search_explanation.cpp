@@ -9,7 +9,9 @@
 #include "search/search_messages.h"
 #include "search/search_request.h"
 
+#include <algorithm>
 #include <map>
+#include <string>
 
 namespace {
 
