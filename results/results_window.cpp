@@ -315,6 +315,9 @@ void TForm4::ShowSearchResult(const TSearchResult& result, const SearchInputs& r
 
     if (!isVisible())
         placeOnOwner();
+    // A new result is read from the top: the keyboard starts in the table,
+    // one Tab away from the print button.
+    m_grid->setFocus(Qt::OtherFocusReason);
     // A minimised window comes back; a maximised one stays maximised.
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
