@@ -4,8 +4,6 @@
 #   ZIRS_DESKTOP_SCREEN  the screen, WIDTHxHEIGHTxDEPTH (default 1280x1024x24)
 #   ZIRS_DESKTOP_DPI     an Xft.dpi for the X resources, as a desktop's scale
 #                        setting writes it (default: none, 96 dpi)
-#   ZIRS_DESKTOP_BUS     1: the program gets its own session bus with the
-#                        accessibility bus on it, as a desktop session has
 set -euo pipefail
 
 if [ -z "${ZIRS_ON_DESKTOP:-}" ]; then
@@ -43,11 +41,4 @@ if [ -n "${ZIRS_DESKTOP_DPI:-}" ]; then
 fi
 
 export QT_QPA_PLATFORM=xcb
-if [ "${ZIRS_DESKTOP_BUS:-}" = 1 ]; then
-  runtime=$(mktemp -d)
-  trap 'kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null || true; rm -rf "$runtime"' EXIT
-  export XDG_RUNTIME_DIR="$runtime" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-  dbus-run-session -- "$@"
-else
-  "$@"
-fi
+"$@"
