@@ -22,15 +22,20 @@
 #include "ui/splash_window.h"
 #include "widgets/window_look.h"
 
+#include "tests/support/program_run.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -690,8 +695,9 @@ private slots:
         QVERIFY(PressKey(QStringLiteral("Return")));
 
         TForm4* results = m_objects->Form4();
-        QVERIFY(QTest::qWaitForWindowActive(results));
+        QTRY_VERIFY(results->isVisible() || !m_messages.isEmpty());
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+        QVERIFY(QTest::qWaitForWindowActive(results));
         QTRY_COMPARE(focusName(), QStringLiteral("AdvColumnGrid1"));
         tabTo(QStringLiteral("suiButton5"));
         SaveShot(results, QStringLiteral("keyboard_on_print_button"));
@@ -706,6 +712,8 @@ private slots:
                 return;
             previewShown = true;
             workInTheReportPreview(preview);
+            if (preview->isVisible())
+                preview->reject(); // whatever happened, the test goes on
         });
         watcher.start(50);
         QVERIFY(PressKey(QStringLiteral("Return")));
@@ -728,11 +736,59 @@ private:
         QTRY_COMPARE(focusName(), name);
     }
 
-    // The job's steps in the report preview, taken with its keyboard
-    // commands; the preview closes at the end.
+    // The job's end in the report preview, by its keyboard commands: Ctrl+S,
+    // the file's name typed into the save dialog over the one it offers,
+    // Enter; Escape closes the preview. The file holds both pages and the
+    // address the job began with.
     void workInTheReportPreview(ReportPreview* preview) {
+        QTRY_VERIFY(QApplication::activeWindow() == preview);
+        QTRY_COMPARE(preview->view()->pageCount(), 2);
         SaveShot(preview, QStringLiteral("report_preview"));
-        preview->close();
+        const QString pdf = m_folder.filePath(QStringLiteral("keyboard-job.pdf"));
+        QFile::remove(pdf);
+
+        // The save dialog is modal: it is answered from inside its own loop.
+        bool answered = false;
+        QString keyboardIn;
+        QTimer answerer;
+        connect(&answerer, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (answered || !dialog || !dialog->windowHandle() ||
+                !dialog->windowHandle()->isExposed() || QApplication::activeWindow() != dialog)
+                return;
+            answered = true;
+            QWidget* focused = QApplication::focusWidget();
+            keyboardIn =
+                focused ? QString::fromLatin1(focused->metaObject()->className()) : QString();
+            SaveShot(dialog, QStringLiteral("save_dialog"));
+            if (PressKey(QStringLiteral("ctrl+a")) && TypeText(pdf) &&
+                PressKey(QStringLiteral("Return")))
+                (void)QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000);
+            if (dialog->isVisible())
+                dialog->reject(); // whatever happened, the test goes on
+        });
+        answerer.start(50);
+        QVERIFY(PressKey(QStringLiteral("ctrl+s")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            answered && !qobject_cast<QFileDialog*>(QApplication::activeModalWidget()), 15000);
+        answerer.stop();
+        // The dialog opened with the keyboard in its file name field.
+        QCOMPARE(keyboardIn, QStringLiteral("QLineEdit"));
+        QVERIFY2(QFile::exists(pdf), "the report was not saved where its name was typed");
+
+        QTRY_VERIFY(QApplication::activeWindow() == preview);
+        QVERIFY(PressKey(QStringLiteral("Escape")));
+        QTRY_VERIFY(!preview->isVisible());
+
+        const ProgramRun info = RunProgram(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.ExitCode == 0, qPrintable(info.ErrorText()));
+        QVERIFY2(QString::fromUtf8(info.Out).contains(
+                     QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))),
+                 info.Out.constData());
+        const ProgramRun text = RunProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY2(text.ExitCode == 0, qPrintable(text.ErrorText()));
+        QVERIFY2(QString::fromUtf8(text.Out).contains(QStringLiteral("dom 7")),
+                 text.Out.constData());
     }
 };
 
