@@ -1,5 +1,6 @@
 #include "widgets/title_bar.h"
 
+#include "widgets/bitmap_text.h"
 #include "widgets/windows_fonts.h"
 
 #include <QLinearGradient>
@@ -12,6 +13,7 @@ namespace {
 
 const QColor TitleTop(0x2A, 0x4F, 0x8F);
 const QColor TitleBottom(0x12, 0x2E, 0x62);
+constexpr int CaptionPixels = 11;
 
 } // namespace
 
@@ -94,11 +96,21 @@ void TitleBar::paintEvent(QPaintEvent*) {
     gradient.setColorAt(0, TitleTop);
     gradient.setColorAt(1, TitleBottom);
     painter.fillRect(rect(), gradient);
-    painter.setFont(PixelFont(QStringLiteral("Tahoma"), 11, true));
     painter.setPen(Qt::white);
     const int left = m_systemMenuButton ? m_systemMenuButton->geometry().right() + 6 : 6;
-    painter.drawText(QRect(left, 0, width() - left, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     m_caption);
+    const QRect captionBox(left, 0, width() - left, height());
+    auto drawCaption = [&](QPainter& on) {
+        on.drawText(captionBox, Qt::AlignVCenter | Qt::AlignLeft, m_caption);
+    };
+    // Tahoma Bold is bold only in its 11-pixel bitmaps.
+    const BitmapTextWay way = BitmapTextWayFor(painter);
+    painter.setFont(way == BitmapTextWay::OutlineStandIn
+                        ? OutlineBoldFont(QStringLiteral("Tahoma"), CaptionPixels)
+                        : PixelFont(QStringLiteral("Tahoma"), CaptionPixels, true));
+    if (way == BitmapTextWay::EnlargedPixels)
+        DrawEnlarged(painter, captionBox, drawCaption);
+    else
+        drawCaption(painter);
 }
 
 void TitleBar::resizeEvent(QResizeEvent*) {
