@@ -58,6 +58,17 @@ bool Xdo(const QStringList& arguments) {
     return ok;
 }
 
+qint64 ActiveWindowProcess() {
+    bool ok = false;
+    const QString pid =
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("getactivewindow"), QStringLiteral("getwindowpid")}, &ok)
+            .trimmed();
+    bool number = false;
+    const qint64 value = pid.toLongLong(&number);
+    return ok && number ? value : -1;
+}
+
 bool MovePointer(QPoint global) {
     return Xdo({QStringLiteral("mousemove"), Number(global.x()), Number(global.y())});
 }

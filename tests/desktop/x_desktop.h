@@ -20,6 +20,9 @@ QRect ServerWorkArea();
 // The title the window manager shows for the window (_NET_WM_NAME).
 QString ServerTitle(WId window);
 
+// The process that owns the window with the keyboard (_NET_WM_PID), or -1.
+qint64 ActiveWindowProcess();
+
 // Runs xdotool with the arguments and waits for it; false if it failed.
 bool Xdo(const QStringList& arguments);
 

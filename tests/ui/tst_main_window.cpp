@@ -3,6 +3,7 @@
 // of a search started with the real button.
 
 #include "search/search_messages.h"
+#include "tests/support/spoken_names.h"
 #include "tests/ui/catalogue_fixture.h"
 #include "ui/check_group.h"
 #include "ui/data_module.h"
@@ -280,27 +281,15 @@ private slots:
     void accessibleNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("spoken");
+        for (const SpokenControl& control : MainWindowSpokenControls())
+            QTest::newRow(control.ObjectName)
+                << QString::fromLatin1(control.ObjectName) << control.Spoken;
         auto row = [](const char* name, const QString& spoken) {
             QTest::newRow(name) << QString::fromLatin1(name) << spoken;
         };
-        row("DBAdvMaskEdit7", QStringLiteral("Наименование или адрес объекта"));
-        row("suiComboBox1", QStringLiteral("Группа учитываемых критериев"));
-        row("suiComboBox2", QStringLiteral("Субъект поиска"));
-        row("DBAdvMaskEdit1", QStringLiteral("Уклон кровли, %"));
-        row("DBAdvMaskEdit2", QStringLiteral("Объем необходимого ремонта не менее, м²"));
-        row("DBAdvMaskEdit3", QStringLiteral("Толщина ремонтируемой кровли, мм"));
-        row("DBAdvMaskEdit4",
-            QStringLiteral("Максимально допустимая стоимость ремонта 1 м² кровли, руб."));
-        row("DBAdvMaskEdit5", QStringLiteral("Температура атмосферного воздуха, °С"));
-        row("DBAdvMaskEdit6", QStringLiteral("Физический износ кровли, %"));
-        row("suiCheckBox1", QStringLiteral("Возможность применения открытого огня"));
-        row("suiCheckBox2",
-            QStringLiteral("Возможность утяжеления покрытия ремонтным слоем кровли"));
-        row("suiCheckBox3", QStringLiteral("Наличие доступа к системе электроснабжения"));
         row("suiCheckGroup1", QStringLiteral("Критерии внутренних факторов"));
         row("suiCheckGroup2", QStringLiteral("Критерии внешних факторов"));
         row("suiCheckGroup3", QStringLiteral("Условия производства работ"));
-        row("suiButton1", QStringLiteral("Выполнить поиск"));
     }
 
     void accessibleNames() {
