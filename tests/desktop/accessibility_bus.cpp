@@ -30,8 +30,9 @@ QDBusMessage Call(const QDBusConnection& bus, const AccessibleObject& object,
 QString StringReply(const QDBusMessage& reply) {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
+    // A property comes wrapped in a variant; a method's answer does not.
     const QVariant value = reply.arguments().first();
-    if (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
+    if (value.userType() == qMetaTypeId<QDBusVariant>())
         return value.value<QDBusVariant>().variant().toString();
     return value.toString();
 }
