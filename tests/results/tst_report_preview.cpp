@@ -127,6 +127,8 @@ private slots:
     }
     void opensModalAtActualSize();
     void savesPdf();
+    void proposesAFolderThatExists_data();
+    void proposesAFolderThatExists();
     void printToFileWithoutName_data();
     void printToFileWithoutName();
     void unwritableFileIsReported();
@@ -167,6 +169,35 @@ void TestReportPreview::savesPdf() {
     QVERIFY(QFileInfo(m_dialogs.suggestions.first()).fileName().startsWith("Отчет ЗИРС "));
     QVERIFY(m_dialogs.suggestions.first().endsWith(".pdf"));
     QVERIFY(m_dialogs.errors.isEmpty());
+}
+
+// The save dialog opens where the user keeps documents, or at home when that
+// folder is missing: never in the working directory, which for an installed
+// program is the catalogue's system folder.
+void TestReportPreview::proposesAFolderThatExists_data() {
+    QTest::addColumn<bool>("documentsExist");
+    QTest::newRow("documents folder") << true;
+    QTest::newRow("no documents folder") << false;
+}
+
+void TestReportPreview::proposesAFolderThatExists() {
+    QFETCH(bool, documentsExist);
+    QTemporaryDir home;
+    const QString documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
+    if (documentsExist)
+        QVERIFY(QDir().mkpath(documents));
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    m_dialogs.pdfAnswer.clear(); // the dialog is cancelled
+    WithOpenPreview([] { RunReport("Report1", Parameters(), nullptr); },
+                    [](ReportPreview& preview) { preview.saveAsPdf(); });
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    QCOMPARE(m_dialogs.suggestions.size(), 1);
+    QCOMPARE(QFileInfo(m_dialogs.suggestions.first()).absolutePath(),
+             documentsExist ? documents : home.path());
 }
 
 // The print dialog's "print to file" may hand back a folder, or nothing,
