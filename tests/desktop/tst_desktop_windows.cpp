@@ -4,7 +4,7 @@
 // resizing from any point of the border. Positions are the X server's; input
 // goes through the server, as a user's would.
 
-#include "x_desktop.h"
+#include "tests/desktop/x_desktop.h"
 
 #include "report/report_template.h"
 #include "results/report_preview.h"

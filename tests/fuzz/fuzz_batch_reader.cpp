@@ -7,9 +7,9 @@
 // Input: byte 0 chooses the format (even: JSON Lines, odd: CSV); the rest is
 // the file.
 
-#include "search/spreadsheet_text.h"
 #include "tools/search-tool/batch_answer.h"
 #include "tools/search-tool/batch_reader.h"
+#include "tools/spreadsheet/spreadsheet_text.h"
 
 #include <QBuffer>
 #include <QJsonDocument>

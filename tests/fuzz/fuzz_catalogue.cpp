@@ -8,7 +8,7 @@
 // table pages. SQLite itself comes with Qt's driver and is not instrumented;
 // the coverage that guides the fuzzer is that of the reader and the engine.
 
-#include "search/catalogue.h"
+#include "catalogue/catalogue_filter.h"
 #include "search/filter_parameters.h"
 #include "search/search.h"
 #include "search/search_request.h"

@@ -4,7 +4,7 @@
 // no journal, WAL or shared-memory file appears beside it. The files are
 // built here, in a temporary directory, for each row.
 
-#include "search/catalogue_connection.h"
+#include "catalogue/catalogue_file.h"
 #include "search/search.h"
 #include "search/search_messages.h"
 #include "tests/support/catalogue_writer.h"

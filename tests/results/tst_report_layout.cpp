@@ -2,12 +2,11 @@
 // PDF's text at the template's places, every text drawn whole (smaller, and
 // cut only as the last resort), clear of the table rules, and the page count.
 
+#include "catalogue/catalogue_filter.h"
 #include "report/report_pdf.h"
 #include "report/report_renderer.h"
 #include "report/report_template.h"
 #include "report/text_fit.h"
-#include "search/catalogue.h"
-#include "search/catalogue_consistency.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -444,8 +443,8 @@ void TestReportLayout::bundledCatalogueDrawnWhole() {
         QSKIP("pdftotext (poppler-utils) is not installed");
     const TCatalogueOutcome outcome =
         RunCatalogueFilter(QStringLiteral(ZIRS_BUILT_CATALOGUE), WholeCatalogueParameters());
-    QVERIFY(std::holds_alternative<std::vector<TTechnologyVariant>>(outcome));
-    const auto& variants = std::get<std::vector<TTechnologyVariant>>(outcome);
+    QVERIFY(std::holds_alternative<TFilterResult>(outcome));
+    const auto& variants = std::get<TFilterResult>(outcome).Variants;
     QVERIFY(!variants.empty());
     const int count = int(variants.size());
     const TReportPage& page = BuiltInReportTemplate().Pages.at(0);

@@ -4,8 +4,8 @@
 // stops the batch.
 
 #include "search/search_inputs.h"
-#include "search/spreadsheet_text.h"
 #include "tools/search-tool/search_options.h"
+#include "tools/spreadsheet/spreadsheet_text.h"
 
 #include <QByteArray>
 #include <QJsonValue>

@@ -1,7 +1,6 @@
 #include "tools/zirs-search/batch_main.h"
 
 #include "report/report_module.h"
-#include "search/catalogue_consistency.h"
 #include "tools/output/output_file.h"
 #include "tools/search-tool/batch_answer.h"
 #include "tools/search-tool/batch_progress.h"
@@ -52,15 +51,14 @@ public:
     // Opens the connection; with `measure`, also runs the search that
     // admits the whole catalogue once, to learn the most a search holds.
     std::optional<TCatalogueError> Open(bool measure) {
-        if (auto error = Connection.emplace().Open(Options.CataloguePath))
+        if (auto error = Connection.emplace().open(Options.CataloguePath))
             return error;
         if (!measure)
             return std::nullopt;
-        int rows = 0;
-        const TCatalogueOutcome whole = Connection->Filter(WholeCatalogueParameters(), rows);
+        const TCatalogueOutcome whole = Connection->filter(WholeCatalogueParameters());
         if (const auto* error = std::get_if<TCatalogueError>(&whole))
             return *error;
-        LargestSearch = SearchHeldBytes(std::get<std::vector<TTechnologyVariant>>(whole));
+        LargestSearch = SearchHeldBytes(std::get<TFilterResult>(whole).Variants);
         return std::nullopt;
     }
     qint64 LargestSearchBytes() const { return LargestSearch; }
@@ -68,9 +66,8 @@ public:
     void Close() { Connection.reset(); }
 
     void Run() {
-        const CatalogueFilterFunction filter = [this](const TFilterParameters& parameters,
-                                                      int& catalogueRows) {
-            return Connection->Filter(parameters, catalogueRows);
+        const CatalogueFilterFunction filter = [this](const TFilterParameters& parameters) {
+            return Connection->filter(parameters);
         };
         const bool csv = Options.Batch->Format == BatchFormat::Csv;
         BatchTask task;
@@ -121,7 +118,7 @@ private:
     const SearchToolOptions& Options;
     const ReportWriter& Reports;
     BatchQueue& Queue;
-    std::optional<TCatalogueConnection> Connection;
+    std::optional<CatalogueFilterSession> Connection;
     qint64 LargestSearch = 0;
 };
 
