@@ -111,7 +111,6 @@ TSearchResult RankVariants(TNormalizedMatrix& internal, TNormalizedMatrix& exter
                            TNormalizedMatrix& game) {
     TSearchResult result;
     result.AdmissibleCount = static_cast<int>(internal.Rows.size());
-    result.RejectedCount = CatalogueSize - result.AdmissibleCount;
     result.InternalHeadings = HeadingsOf(internal);
 
     if (external.Columns.empty()) {
@@ -135,7 +134,6 @@ TSearchResult MakeSingleResult(const TTechnologyVariant& only) {
     TSearchResult result;
     result.Kind = TResultKind::Single;
     result.AdmissibleCount = 1;
-    result.RejectedCount = CatalogueSize - 1;
     result.CriterionHeading = NoCriterionHeading;
     for (std::size_t p = 0; p < result.Ranked.size(); ++p)
         result.Ranked[p].Place = static_cast<int>(p) + 1;

@@ -25,8 +25,8 @@ std::vector<std::string> ActiveHeadings(const std::array<const char*, Count>& he
     return list;
 }
 
-// The catalogue may hold more or fewer variants than the 21 it was made
-// with; the rejected count is taken from the rows actually read.
+// The known and the rejected variants are counted from the catalogue this
+// search read, whatever its size.
 void CountFromCatalogue(TSearchResult& result, int catalogueRows) {
     result.CatalogueCount = catalogueRows;
     result.RejectedCount = catalogueRows - result.AdmissibleCount;

@@ -185,6 +185,7 @@ private slots:
         objects.Form1()->show();
         TSearchResult result;
         result.AdmissibleCount = 1;
+        result.CatalogueCount = 21;
         result.RejectedCount = 20;
         result.Ranked[0] = {1, "Вариант", "Состав", ""};
         objects.Form4()->ShowSearchResult(result, SearchInputs{});
