@@ -143,6 +143,10 @@ void CatalogueCsvTest::fieldsAndTypes_data() {
         << QByteArray(header).replace("\r\n", "\n") + "7;8;9" << QVariantList{"7", 8LL, 9LL};
     QTest::newRow("text left in number column") << header + "\"Р\";\"1 200\";x\r\n"
                                                 << QVariantList{"Р", "1 200", "x"};
+    QTest::newRow("quote inside a plain field") << header + "5\" wide;1;x\"\r\n"
+                                                << QVariantList{"5\" wide", 1LL, "x\""};
+    QTest::newRow("CR line ends") << QByteArray(header).replace("\r\n", "\r") + "\"Р\";3;7\r"
+                                  << QVariantList{"Р", 3LL, 7LL};
 }
 
 void CatalogueCsvTest::fieldsAndTypes() {

@@ -50,47 +50,31 @@ QStringList Names(const TCatalogueOutcome& outcome) {
 class BatchReaderTest : public QObject {
     Q_OBJECT
 private slots:
-    void splitCsvRecord_data() {
-        QTest::addColumn<QByteArray>("record");
-        QTest::addColumn<QStringList>("fields"); // {"<open>"}: a quote left open
-        QTest::newRow("plain") << QByteArray("a;b;c") << QStringList{"a", "b", "c"};
-        QTest::newRow("empty fields") << QByteArray(";;") << QStringList{"", "", ""};
-        QTest::newRow("quoted separator") << QByteArray("\"a;b\";c") << QStringList{"a;b", "c"};
-        QTest::newRow("doubled quote")
-            << QByteArray("\"say \"\"hi\"\"\";x") << QStringList{"say \"hi\"", "x"};
-        QTest::newRow("line end inside quotes")
-            << QByteArray("\"a\nb\";c") << QStringList{"a\nb", "c"};
-        QTest::newRow("quote inside a plain field")
-            << QByteArray("5\" wide;x") << QStringList{"5\" wide", "x"};
-        QTest::newRow("text after the closing quote")
-            << QByteArray("\"a\"b;c") << QStringList{"ab", "c"};
-        QTest::newRow("quote left open") << QByteArray("\"a;b") << QStringList{"<open>"};
-        QTest::newRow("Cyrillic") << QByteArray("ул. Мира;да") << QStringList{"ул. Мира", "да"};
-    }
-    void splitCsvRecord() {
-        QFETCH(QByteArray, record);
-        QFETCH(QStringList, fields);
-        const auto split = SplitCsvRecord(record, ';');
-        QCOMPARE(split.value_or(QStringList{"<open>"}), fields);
-    }
-
     void csvRecordsAcrossLines() {
-        // A quoted field spans lines; a quote never closed runs to the end of
-        // the input, as a spreadsheet reads it, and costs one error row.
+        // A quoted field spans lines; a lone CR ends a line too; a quote never
+        // closed runs to the end of the input, as a spreadsheet reads it, and
+        // costs one error row.
         const QByteArray csv = "address;group\r\n"
                                "\"двор \"\"А\"\"\r\nкорпус 2\";full\r\n"
                                "5\" wide;full\n"
+                               "\"Мира\", 7;full\r"
+                               "Mac;full\r"
                                "\"open;full\n"
                                "last;full";
         const QList<BatchRow> rows = ReadAll(csv, BatchFormat::Csv);
-        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.size(), 5);
         QCOMPARE(rows[0].Line, 2);
         QCOMPARE(rows[0].Address, QStringLiteral("двор \"А\"\nкорпус 2"));
         QVERIFY(rows[0].Inputs);
         QCOMPARE(rows[1].Line, 4);
         QCOMPARE(rows[1].Address, QStringLiteral("5\" wide"));
+        // Text after a closing quote is never guessed at: one usage row.
         QCOMPARE(rows[2].Line, 5);
-        QVERIFY(rows[2].Error.contains("not closed"));
+        QVERIFY(rows[2].Error.contains("after the closing quote"));
+        QCOMPARE(rows[3].Line, 6);
+        QCOMPARE(rows[3].Address, QStringLiteral("Mac"));
+        QCOMPARE(rows[4].Line, 7);
+        QVERIFY(rows[4].Error.contains("not closed"));
     }
 
     void overlongRecordIsOneRow_data() {

@@ -2,7 +2,10 @@
 
 #include "catalogue/catalogue_cell.h"
 #include "catalogue/catalogue_schema.h"
+#include "tools/spreadsheet/csv_records.h"
 #include "tools/spreadsheet/spreadsheet_text.h"
+
+#include <QBuffer>
 
 #include <charconv>
 #include <cmath>
@@ -38,75 +41,30 @@ void AppendCell(QByteArray& out, const QVariant& cell) {
         AppendQuoted(out, cell.toString());
 }
 
-struct Field {
-    QString Text;
-    bool Quoted = false;
-};
-
-// Splits the records; a quoted field may hold separators, quotes (doubled)
-// and line breaks.
-std::variant<std::vector<std::vector<Field>>, TCsvError> SplitRecords(const QString& text) {
-    std::vector<std::vector<Field>> records;
-    std::vector<Field> record;
-    Field field;
-    bool inQuotes = false;
-    bool fieldStarted = false;
-    int line = 1;
-    const auto endField = [&] {
-        record.push_back(std::move(field));
-        field = Field{};
-        fieldStarted = false;
-    };
-    const auto endRecord = [&] {
-        endField();
+// The records of the file, each as its fields, blank lines left out.
+std::variant<std::vector<std::vector<TCsvField>>, TCsvError> SplitRecords(const QString& text) {
+    QByteArray utf8 = text.toUtf8();
+    QBuffer buffer(&utf8);
+    buffer.open(QIODevice::ReadOnly);
+    // The file was read whole: no record is longer than it.
+    TextRecordReader reader(buffer, utf8.size() + 1);
+    std::vector<std::vector<TCsvField>> records;
+    QByteArray record;
+    bool tooLong = false;
+    while (reader.next(record, tooLong, ';')) {
+        TCsvRecord fields = SplitCsvRecord(record, ';');
+        if (const auto* fault = std::get_if<TCsvFault>(&fields)) {
+            if (*fault == TCsvFault::QuoteLeftOpen)
+                return TCsvError{QStringLiteral("файл кончается внутри поля в кавычках")};
+            return TCsvError{QStringLiteral("строка %1 файла: текст после закрывающей кавычки")
+                                 .arg(reader.lineNumber())};
+        }
+        auto& list = std::get<std::vector<TCsvField>>(fields);
         // A blank line is no record.
-        if (!(record.size() == 1 && !record[0].Quoted && record[0].Text.isEmpty()))
-            records.push_back(std::move(record));
-        record.clear();
-    };
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (inQuotes) {
-            if (c == u'"') {
-                if (i + 1 < text.size() && text[i + 1] == u'"') {
-                    field.Text += u'"';
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                if (c == u'\n')
-                    ++line;
-                field.Text += c;
-            }
+        if (list.size() == 1 && !list[0].Quoted && list[0].Text.isEmpty())
             continue;
-        }
-        if (c == u'"') {
-            if (fieldStarted)
-                return TCsvError{
-                    QStringLiteral("строка %1 файла: кавычка внутри поля без кавычек").arg(line)};
-            field.Quoted = true;
-            fieldStarted = true;
-            inQuotes = true;
-        } else if (c == u';') {
-            endField();
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            endRecord();
-            ++line;
-        } else {
-            if (field.Quoted)
-                return TCsvError{
-                    QStringLiteral("строка %1 файла: текст после закрывающей кавычки").arg(line)};
-            field.Text += c;
-            fieldStarted = true;
-        }
+        records.push_back(std::move(list));
     }
-    if (inQuotes)
-        return TCsvError{QStringLiteral("файл кончается внутри поля в кавычках")};
-    if (fieldStarted || !record.empty())
-        endRecord();
     return records;
 }
 
@@ -189,12 +147,12 @@ std::variant<TCatalogueTable, TCsvError> CatalogueFromCsv(const QByteArray& byte
     auto split = SplitRecords(*text);
     if (const auto* error = std::get_if<TCsvError>(&split))
         return *error;
-    auto& records = std::get<std::vector<std::vector<Field>>>(split);
+    auto& records = std::get<std::vector<std::vector<TCsvField>>>(split);
     if (records.empty())
         return TCsvError{QStringLiteral("файл пуст: нет даже строки заголовка")};
 
     TCatalogueTable table;
-    for (const Field& heading : records.front()) {
+    for (const TCsvField& heading : records.front()) {
         const QString name = UnguardSpreadsheetCell(heading.Text);
         if (name.isEmpty())
             return TCsvError{QStringLiteral("в строке заголовка пустое имя столбца")};
@@ -213,7 +171,7 @@ std::variant<TCatalogueTable, TCsvError> CatalogueFromCsv(const QByteArray& byte
         std::vector<QVariant> row;
         row.reserve(record.size());
         for (std::size_t c = 0; c < record.size(); ++c) {
-            const Field& field = record[c];
+            const TCsvField& field = record[c];
             if (!field.Quoted && field.Text.isEmpty()) {
                 row.emplace_back();
                 continue;

@@ -20,12 +20,14 @@ struct TCsvError {
     QString Text;
 };
 
-// Reads a CSV file back into a table: UTF-8 (with or without a byte order
-// mark) or Windows-1251, as Russian office suites save it. Cells of text columns (by declared
-// type: the catalogue's own columns have theirs, others take none) stay
-// text; elsewhere a field that reads as a number, with a decimal comma or
-// point, becomes that number, and any other text stays as it is for the
-// check to judge. An unquoted empty field is an empty cell.
+// Reads a CSV file back into a table by the rules of every CSV file the
+// tools read (tools/spreadsheet/csv_records.h): UTF-8 (with or without a
+// byte order mark) or Windows-1251, as Russian office suites save it. Cells
+// of text columns (by declared type: the catalogue's own columns have
+// theirs, others take none) stay text; elsewhere a field that reads as a
+// number, with a decimal comma or point, becomes that number, and any other
+// text stays as it is for the check to judge. An unquoted empty field is an
+// empty cell.
 std::variant<TCatalogueTable, TCsvError> CatalogueFromCsv(const QByteArray& bytes);
 
 // The type the catalogue declares for one of its own columns ("SMALLINT",
