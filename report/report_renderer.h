@@ -3,7 +3,7 @@
 // PDF). The painter's origin must be the sheet's top-left corner; sizes come
 // from the device's resolution, so one template serves every device.
 
-#include "report/report_parameters.h"
+#include "report-data/report_parameters.h"
 #include "report/report_template.h"
 
 #include <QFont>

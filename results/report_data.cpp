@@ -1,6 +1,6 @@
 #include "results/report_data.h"
 
-#include "report/report_parameters.h"
+#include "report-data/report_parameters.h"
 #include "results/report_preview.h"
 #include "search/search.h"
 

@@ -3,7 +3,7 @@
 // and order and stay portrait; a refused job, a print system that stopped and
 // a print system without printers are each said in a message box.
 
-#include "report/report_parameters.h"
+#include "report-data/report_parameters.h"
 #include "results/report_dialogs.h"
 #include "results/report_preview.h"
 #include "tests/results/private_print_system.h"

@@ -3,7 +3,7 @@
 // with it for any catalogue size. An old Access file in place of the
 // catalogue is named as such and left untouched.
 
-#include "report/report_parameters.h"
+#include "report-data/report_parameters.h"
 #include "results/considered_count.h"
 #include "results/results_window.h"
 #include "search/criteria_selection.h"
