@@ -6,6 +6,7 @@
 #include "results/considered_count.h"
 #include "widgets/contacts.h"
 #include "widgets/window_look.h"
+#include "widgets/window_placement.h"
 #include "widgets/windows_fonts.h"
 
 #include <QClipboard>
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QUrl>
@@ -185,6 +185,10 @@ TForm4::TForm4(QWidget* parent)
                     SystemMenuButton | CloseButton | MaximiseButton | MinimiseButton, parent) {
     Describe(this, QStringLiteral("TForm4"));
     resize(ClientWidth, ClientHeight);
+    // The table stretches with the window, so a screen smaller than the
+    // window can still show the whole of it.
+    setResizable(true);
+    setMinimumSize(MinimumWidth, MinimumHeight);
 
     const QFont title = TimesFont(21);
     const QFont plain = TimesFont(19);
@@ -221,6 +225,10 @@ TForm4::TForm4(QWidget* parent)
     m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setWordWrap(true);
+    // A read-only table is one stop of the tab order: the arrows move inside
+    // it, Tab and Shift+Tab leave it for the next control.
+    m_grid->setTabKeyNavigation(false);
+    m_grid->setAccessibleName(firstLine + QStringLiteral("ремонта многослойной кровли здания"));
     m_grid->setTextElideMode(Qt::ElideNone);
     // Cells keep their 160-pixel rows: a text longer than its cell shows its
     // whole lines and an ellipsis, and the whole text in a tool tip or on the
@@ -284,6 +292,18 @@ TForm4::TForm4(QWidget* parent)
         if (onPrint)
             onPrint();
     });
+
+    // The keyboard: the table, then the print button, then the mail link;
+    // Ctrl+P prints from anywhere in the window and Escape closes it.
+    setTabOrder(m_grid, m_printButton);
+    setTabOrder(m_printButton, m_mailLink);
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    connect(print, &QShortcut::activated, m_printButton, [this] {
+        if (m_printButton->isEnabled())
+            m_printButton->animateClick();
+    });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void TForm4::ShowSearchResult(const TSearchResult& result, const SearchInputs& request) {
@@ -295,6 +315,9 @@ void TForm4::ShowSearchResult(const TSearchResult& result, const SearchInputs& r
 
     if (!isVisible())
         placeOnOwner();
+    // A new result is read from the top: the keyboard starts in the table,
+    // one Tab away from the print button.
+    m_grid->setFocus(Qt::OtherFocusReason);
     // A minimised window comes back; a maximised one stays maximised.
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -337,15 +360,13 @@ void TForm4::setCriterionHeading(const QString& heading) {
 }
 
 // Opens centred on the main window (on the screen when there is none), as the
-// window that called it up.
+// window that called it up, and with its title bar on the screen, from which
+// a window larger than the screen is maximised or resized to fit.
 void TForm4::placeOnOwner() {
-    QRect area;
     if (QWidget* owner = parentWidget(); owner && owner->isVisible())
-        area = owner->frameGeometry();
-    else if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        PlaceCentred(this, owner->frameGeometry().center());
+    else
+        PlaceCentred(this);
 }
 
 void TForm4::resizeEvent(QResizeEvent* event) {

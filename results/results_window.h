@@ -27,6 +27,9 @@ class TForm4 : public SkinnedWindow {
 public:
     static constexpr int ClientWidth = 995;
     static constexpr int ClientHeight = 751;
+    // The smallest the user can make it, as the main window.
+    static constexpr int MinimumWidth = 143;
+    static constexpr int MinimumHeight = 36;
 
     explicit TForm4(QWidget* parent = nullptr);
 

@@ -12,7 +12,7 @@ packages=(
   xvfb xauth poppler-utils
   cups printer-driver-cups-pdf
   mdbtools mdbtools-dev python3
-  libxcb1-dev openbox xdotool x11-utils
+  libxcb1-dev openbox xdotool x11-utils x11-xserver-utils
   ca-certificates git
   desktop-file-utils appstream man-db dpkg-dev file
 )

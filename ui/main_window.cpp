@@ -9,15 +9,14 @@
 #include "ui/message_dialog.h"
 #include "ui/splash_window.h"
 #include "widgets/window_look.h"
+#include "widgets/window_placement.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -193,8 +192,7 @@ void TForm1::suiComboBox2Change(int subject) {
 }
 
 void TForm1::centreOnScreen() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceCentred(this);
 }
 
 void TForm1::setVisible(bool visible) {

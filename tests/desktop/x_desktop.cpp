@@ -39,6 +39,19 @@ QRect ServerGeometry(WId window) {
     return QRect(x, y, width, height);
 }
 
+QRect ServerWorkArea() {
+    const QString report =
+        Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+    // _NET_WORKAREA(CARDINAL) = x, y, width, height[, ... for further desktops]
+    const QRegularExpression numbers(
+        QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+    const QRegularExpressionMatch match = numbers.match(report);
+    if (!match.hasMatch())
+        return {};
+    return QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                 match.captured(4).toInt());
+}
+
 bool Xdo(const QStringList& arguments) {
     bool ok = false;
     Run(QStringLiteral("xdotool"), arguments, &ok);
@@ -63,6 +76,10 @@ bool ReleaseButton() {
 
 bool PressKey(const QString& keysym) {
     return Xdo({QStringLiteral("key"), keysym});
+}
+
+bool TypeText(const QString& text) {
+    return Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
 }
 
 QString ServerTitle(WId window) {

@@ -13,6 +13,10 @@
 // rectangle if the server does not know the window.
 QRect ServerGeometry(WId window);
 
+// The area the window manager gives to windows (_NET_WORKAREA), or an
+// invalid rectangle if it says none.
+QRect ServerWorkArea();
+
 // The title the window manager shows for the window (_NET_WM_NAME).
 QString ServerTitle(WId window);
 
@@ -26,3 +30,5 @@ bool Click(QPoint global);
 bool PressButton(QPoint global);
 bool ReleaseButton();
 bool PressKey(const QString& keysym);
+// Types plain ASCII text key by key into the window that has the keyboard.
+bool TypeText(const QString& text);

@@ -13,6 +13,8 @@
 #include "ui/shift_keys.h"
 #include "widgets/windows_fonts.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -270,6 +272,75 @@ private slots:
         }
         if (!colour.isEmpty())
             QCOMPARE(widget->palette().color(QPalette::WindowText).name(), colour);
+    }
+
+    // What a screen reader says for each field, list, check box and group:
+    // the text the screen shows for it (the raised marks read in their
+    // places); the description stays the name the tests use.
+    void accessibleNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("spoken");
+        auto row = [](const char* name, const QString& spoken) {
+            QTest::newRow(name) << QString::fromLatin1(name) << spoken;
+        };
+        row("DBAdvMaskEdit7", QStringLiteral("Наименование или адрес объекта"));
+        row("suiComboBox1", QStringLiteral("Группа учитываемых критериев"));
+        row("suiComboBox2", QStringLiteral("Субъект поиска"));
+        row("DBAdvMaskEdit1", QStringLiteral("Уклон кровли, %"));
+        row("DBAdvMaskEdit2", QStringLiteral("Объем необходимого ремонта не менее, м²"));
+        row("DBAdvMaskEdit3", QStringLiteral("Толщина ремонтируемой кровли, мм"));
+        row("DBAdvMaskEdit4",
+            QStringLiteral("Максимально допустимая стоимость ремонта 1 м² кровли, руб."));
+        row("DBAdvMaskEdit5", QStringLiteral("Температура атмосферного воздуха, °С"));
+        row("DBAdvMaskEdit6", QStringLiteral("Физический износ кровли, %"));
+        row("suiCheckBox1", QStringLiteral("Возможность применения открытого огня"));
+        row("suiCheckBox2",
+            QStringLiteral("Возможность утяжеления покрытия ремонтным слоем кровли"));
+        row("suiCheckBox3", QStringLiteral("Наличие доступа к системе электроснабжения"));
+        row("suiCheckGroup1", QStringLiteral("Критерии внутренних факторов"));
+        row("suiCheckGroup2", QStringLiteral("Критерии внешних факторов"));
+        row("suiCheckGroup3", QStringLiteral("Условия производства работ"));
+        row("suiButton1", QStringLiteral("Выполнить поиск"));
+    }
+
+    void accessibleNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, spoken);
+        auto* widget = window->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), spoken);
+        QCOMPARE(accessible->text(QAccessible::Description), name);
+    }
+
+    // The open lists show every item whole, also the subjects with their
+    // trailing blanks, which keep their texts.
+    void openListsShowWholeItems_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("criteria group") << QStringLiteral("suiComboBox1");
+        QTest::newRow("subject") << QStringLiteral("suiComboBox2");
+    }
+
+    void openListsShowWholeItems() {
+        QFETCH(QString, name);
+        auto* list = find<QComboBox>(qPrintable(name));
+        list->setEnabled(true);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        list->showPopup();
+        QAbstractItemView* view = list->view();
+        QTRY_VERIFY(view->isVisible());
+        for (int row = 0; row < list->count(); ++row) {
+            const QString text = list->itemText(row);
+            const QRect item = view->visualRect(view->model()->index(row, 0));
+            // The item's own margins and the list's frame take a few pixels.
+            const QString shown =
+                view->fontMetrics().elidedText(text, view->textElideMode(), item.width() - 8);
+            QVERIFY2(shown.startsWith(text.trimmed()), qPrintable(shown));
+        }
+        QVERIFY(list->itemText(0).endsWith(QLatin1Char(' ')) || name == "suiComboBox1");
+        list->hidePopup();
     }
 
     // The engraved headings: the white copy lies under the coloured one.

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdlib>
 #include <memory>
 
 #include <sys/stat.h>
@@ -158,8 +159,19 @@ private slots:
         QTRY_VERIFY(!splash);
         QVERIFY(!objects.Form5());
         QVERIFY(QTest::qWaitForWindowExposed(objects.Form1()));
-        const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
-        QVERIFY((objects.Form1()->geometry().center() - screenCentre).manhattanLength() <= 2);
+        // Centred along each way the screen has room for it; where the test
+        // screen is smaller, with its left or top edge on the screen's, so the
+        // title bar stays in reach.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect placed = objects.Form1()->geometry();
+        if (placed.width() < screen.width())
+            QVERIFY(std::abs(placed.center().x() - screen.center().x()) <= 1);
+        else
+            QCOMPARE(placed.left(), screen.left());
+        if (placed.height() < screen.height())
+            QVERIFY(std::abs(placed.center().y() - screen.center().y()) <= 1);
+        else
+            QCOMPARE(placed.top(), screen.top());
     }
 
     void aboutShowsTheHelpWindowModally() {
