@@ -36,8 +36,8 @@ extern "C" Q_DECL_EXPORT int ZirsStartReports(int* argc, char** argv) {
 }
 
 extern "C" Q_DECL_EXPORT int ZirsDrawReport(const ZirsReportText* texts, std::size_t count,
-                                           ZirsReportSink sink, void* context, char* error,
-                                           std::size_t errorSize) {
+                                            ZirsReportSink sink, void* context, char* error,
+                                            std::size_t errorSize) {
     TReportParameters parameters;
     for (std::size_t i = 0; i < count; ++i)
         parameters.set(QString::fromUtf8(texts[i].Name), QString::fromUtf8(texts[i].Text));

@@ -151,7 +151,8 @@ public:
     std::optional<TCatalogueError> start() {
         startUpTo(1);
         if (!m_opened.front())
-            startUpTo(JobsWithinBudget(m_options.Batch->Jobs, m_workers.front()->largestSearchBytes()));
+            startUpTo(
+                JobsWithinBudget(m_options.Batch->Jobs, m_workers.front()->largestSearchBytes()));
         std::unique_lock lock(m_mutex);
         std::optional<TCatalogueError> error;
         for (const auto& opened : m_opened) {
