@@ -85,6 +85,33 @@ sqlite3* NativeHandle(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
+// Set when the file is not an SQLite catalogue we can open but a file of
+// another database program recognised by its first bytes: an explanation in
+// Russian of what the file is and what to do with it. Nothing is written.
+std::optional<QString> ForeignCatalogueExplanation(const QString& cataloguePath) {
+    static const QByteArray jet("\0\1\0\0Standard Jet DB", 19);
+    static const QByteArray ace("\0\1\0\0Standard ACE DB", 19);
+    const QByteArray header = FileHeader(cataloguePath);
+    const QString name = QFileInfo(cataloguePath).fileName();
+    if (header.startsWith(jet)) {
+        return QStringLiteral(
+                   "Файл «%1» — каталог в старом формате Microsoft Access (Jet), а программа "
+                   "читает каталог только в своём формате. Преобразуйте его командой "
+                   "zirs-catalogue import-legacy %1 --into новый.mdb и положите новый файл на "
+                   "место старого. Сам файл «%1» не изменён.")
+            .arg(name);
+    }
+    if (header.startsWith(ace)) {
+        return QStringLiteral(
+                   "Файл «%1» — база данных Microsoft Access 2007 или новее (ACCDB); такой "
+                   "каталог программа не читает. Сохраните его в Access в формате .mdb "
+                   "(Access 2002–2003) и преобразуйте командой zirs-catalogue import-legacy. "
+                   "Сам файл «%1» не изменён.")
+            .arg(name);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 TCatalogueFileKind CatalogueFileKindAt(const QString& path) {
@@ -125,30 +152,6 @@ QString EngineErrorText(const QSqlError& error) {
             .arg(CatalogueCellByteLimit >> 20);
     const QString engineText = error.databaseText().trimmed();
     return engineText.isEmpty() ? error.text().trimmed() : engineText;
-}
-
-std::optional<QString> ForeignCatalogueExplanation(const QString& cataloguePath) {
-    static const QByteArray jet("\0\1\0\0Standard Jet DB", 19);
-    static const QByteArray ace("\0\1\0\0Standard ACE DB", 19);
-    const QByteArray header = FileHeader(cataloguePath);
-    const QString name = QFileInfo(cataloguePath).fileName();
-    if (header.startsWith(jet)) {
-        return QStringLiteral(
-                   "Файл «%1» — каталог в старом формате Microsoft Access (Jet), а программа "
-                   "читает каталог только в своём формате. Преобразуйте его командой "
-                   "zirs-catalogue import-legacy %1 --into новый.mdb и положите новый файл на "
-                   "место старого. Сам файл «%1» не изменён.")
-            .arg(name);
-    }
-    if (header.startsWith(ace)) {
-        return QStringLiteral(
-                   "Файл «%1» — база данных Microsoft Access 2007 или новее (ACCDB); такой "
-                   "каталог программа не читает. Сохраните его в Access в формате .mdb "
-                   "(Access 2002–2003) и преобразуйте командой zirs-catalogue import-legacy. "
-                   "Сам файл «%1» не изменён.")
-            .arg(name);
-    }
-    return std::nullopt;
 }
 
 ReadOnlyCatalogueFile::ReadOnlyCatalogueFile(const QString& cataloguePath)

@@ -38,11 +38,6 @@ inline constexpr qint64 CatalogueTextByteLimit = qint64(16) << 20;
 // At most this long for one read: the search, the check or the export.
 inline constexpr int CatalogueReadSecondsLimit = 3;
 
-// Set when the file is not an SQLite catalogue we can open but a file of
-// another database program recognised by its first bytes: an explanation in
-// Russian of what the file is and what to do with it. Nothing is written.
-std::optional<QString> ForeignCatalogueExplanation(const QString& cataloguePath);
-
 class ReadOnlyCatalogueFile {
 public:
     // Opens `cataloguePath` read-only. The file is never created or written:

@@ -66,11 +66,8 @@ void FillGameMatrix(const TNormalizedMatrix& internal, const TNormalizedMatrix& 
     for (std::size_t r = 0; r < count; ++r) {
         const TNormalizedRow& source = internal.Rows[r];
         TNormalizedRow& row = game.Rows[r];
-        // Usually already in place: the normalization laid the rows out.
-        if (row.Name != source.Name)
-            row.Name = source.Name;
-        if (row.ProcessComposition != source.ProcessComposition)
-            row.ProcessComposition = source.ProcessComposition;
+        row.Name = source.Name;
+        row.ProcessComposition = source.ProcessComposition;
         const double laplace = KeyOf(source);
         double wald = laplace;
         row.Cells.clear();

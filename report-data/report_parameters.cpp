@@ -57,6 +57,21 @@ bool AnyTicked(const std::array<bool, ExternalFactorCount>& ticks) {
     return std::any_of(ticks.begin(), ticks.end(), [](bool ticked) { return ticked; });
 }
 
+// The caption of the criteria group as the main window's list shows it;
+// empty when no group is chosen.
+QString CriteriaGroupCaption(int criteriaGroup) {
+    switch (criteriaGroup) {
+    case FullGroup:
+        return QStringLiteral("Полная");
+    case SpecialGroup:
+        return QStringLiteral("Специальная");
+    case SelectiveGroup:
+        return QStringLiteral("Выборочная");
+    default:
+        return QString();
+    }
+}
+
 } // namespace
 
 QString BuildCriteriaText(const std::vector<std::string>& internalHeadings,
@@ -112,19 +127,6 @@ QString ReportDateText(const QDate& date) {
     // The Russian short date pattern, fixed so that the machine's regional
     // settings never change the report.
     return date.toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-QString CriteriaGroupCaption(int criteriaGroup) {
-    switch (criteriaGroup) {
-    case FullGroup:
-        return QStringLiteral("Полная");
-    case SpecialGroup:
-        return QStringLiteral("Специальная");
-    case SelectiveGroup:
-        return QStringLiteral("Выборочная");
-    default:
-        return QString();
-    }
 }
 
 namespace {

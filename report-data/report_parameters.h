@@ -47,10 +47,6 @@ QString BuildCriteriaText(const std::vector<std::string>& internalHeadings,
 // the machine's regional settings.
 QString ReportDateText(const QDate& date);
 
-// The caption of the criteria group as the main window's list shows it;
-// empty when no group is chosen.
-QString CriteriaGroupCaption(int criteriaGroup);
-
 // The one report of a search: the first four places of the state's result
 // with the texts the results table shows (one row for a single variant,
 // min(n, 5) rows otherwise; the others empty), its n, the criteria the search

@@ -24,11 +24,6 @@ QFont ReportItemFont(const TReportItem& item);
 // The text an item shows: its fixed text, or its parameter's value.
 QString ReportItemText(const TReportItem& item, const TReportParameters& parameters);
 
-// The item's box in device units on a device of the given resolution; a
-// one-line item is one line of its font high.
-QRectF ReportItemRect(const TReportItem& item, double dotsPerInchX, double dotsPerInchY,
-                      QPaintDevice* device);
-
 // How an item's text is set on its page: the font it is drawn in, the text
 // (cut after a whole word with a closing "…" only when even the smallest size
 // leaves a value too long) and, in device units, the room it is drawn in: for

@@ -1,6 +1,6 @@
 #include "ui/application.h"
 
-#include "results/report_data.h"
+#include "results/print_command.h"
 #include "results/results_window.h"
 #include "ui/analysis_window.h"
 #include "ui/app_icon.h"

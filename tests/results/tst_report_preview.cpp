@@ -2,7 +2,7 @@
 // saving, printing to a file named or not by the print dialog, the status
 // texts, and the report that the results window's print command builds.
 
-#include "results/report_data.h"
+#include "results/print_command.h"
 #include "results/report_dialogs.h"
 #include "results/report_preview.h"
 #include "results/results_window.h"

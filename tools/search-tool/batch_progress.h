@@ -15,7 +15,6 @@ public:
     // Draws on `stream` only when it is a terminal, so pipes and logs stay
     // clean.
     BatchProgress(std::FILE* stream, qint64 total);
-    bool Shown() const { return Terminal; }
 
     // Redraws at most ten times a second.
     void Update(qint64 done);

@@ -124,60 +124,6 @@ bool IsRowKey(const QString& key) {
            RequestFlagKeys().contains(key);
 }
 
-} // namespace
-
-std::optional<BatchRow> ReadJsonLinesRow(const QByteArray& line, qint64 lineNumber) {
-    if (IsBlank(line))
-        return std::nullopt;
-    BatchRow row;
-    row.Line = lineNumber;
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return ErrorRow(row, QStringLiteral("not JSON: %1 at offset %2")
-                                 .arg(parseError.errorString())
-                                 .arg(parseError.offset));
-    if (!document.isObject())
-        return ErrorRow(row, QStringLiteral("not a JSON object"));
-    const QJsonObject object = document.object();
-
-    // The id and the address first, so that a row with an error still
-    // tells which it was.
-    const QJsonValue id = object.value(QLatin1String("id"));
-    if (id.isString()) {
-        row.Id = id;
-    } else if (id.isDouble()) {
-        row.Id = id;
-        row.IdNumber = MemberText(line, QStringLiteral("id"));
-    } else if (!id.isUndefined())
-        return ErrorRow(row, QStringLiteral("\"id\" must be a string or a number"));
-    if (const QJsonValue address = object.value(QLatin1String("address")); address.isString())
-        row.Address = address.toString();
-
-    SearchRequestFields fields;
-    for (auto item = object.begin(); item != object.end(); ++item) {
-        const QString key = item.key();
-        const QJsonValue value = item.value();
-        if (key == QLatin1String("id"))
-            continue;
-        if (RequestTextKeys().contains(key)) {
-            if (!value.isString())
-                return ErrorRow(row, QStringLiteral("\"%1\" must be a string").arg(key));
-            SetRequestText(fields, key, value.toString());
-        } else if (RequestFlagKeys().contains(key) || key == QLatin1String("tables")) {
-            if (!value.isBool())
-                return ErrorRow(row, QStringLiteral("\"%1\" must be true or false").arg(key));
-            if (key == QLatin1String("tables"))
-                row.Tables = value.toBool();
-            else
-                SetRequestFlag(fields, key, value.toBool());
-        } else {
-            return ErrorRow(row, QStringLiteral("unknown key \"%1\"").arg(key));
-        }
-    }
-    return Finish(std::move(row), fields);
-}
-
 CsvHeader ReadCsvHeader(const QByteArray& record) {
     CsvHeader header;
     // The keys hold neither separator, so the header tells which it is.
@@ -204,6 +150,8 @@ CsvHeader ReadCsvHeader(const QByteArray& record) {
     return header;
 }
 
+// One CSV record (its lines joined, without the last line end) under the
+// header. A record of empty fields only is no row.
 std::optional<BatchRow> ReadCsvRow(const QByteArray& record, const CsvHeader& header,
                                    qint64 lineNumber) {
     BatchRow row;
@@ -256,6 +204,60 @@ std::optional<BatchRow> ReadCsvRow(const QByteArray& record, const CsvHeader& he
         } else if (!value.isEmpty()) {
             // An empty cell is a value not given, as a missing column is.
             SetRequestText(fields, key, value);
+        }
+    }
+    return Finish(std::move(row), fields);
+}
+
+} // namespace
+
+std::optional<BatchRow> ReadJsonLinesRow(const QByteArray& line, qint64 lineNumber) {
+    if (IsBlank(line))
+        return std::nullopt;
+    BatchRow row;
+    row.Line = lineNumber;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return ErrorRow(row, QStringLiteral("not JSON: %1 at offset %2")
+                                 .arg(parseError.errorString())
+                                 .arg(parseError.offset));
+    if (!document.isObject())
+        return ErrorRow(row, QStringLiteral("not a JSON object"));
+    const QJsonObject object = document.object();
+
+    // The id and the address first, so that a row with an error still
+    // tells which it was.
+    const QJsonValue id = object.value(QLatin1String("id"));
+    if (id.isString()) {
+        row.Id = id;
+    } else if (id.isDouble()) {
+        row.Id = id;
+        row.IdNumber = MemberText(line, QStringLiteral("id"));
+    } else if (!id.isUndefined())
+        return ErrorRow(row, QStringLiteral("\"id\" must be a string or a number"));
+    if (const QJsonValue address = object.value(QLatin1String("address")); address.isString())
+        row.Address = address.toString();
+
+    SearchRequestFields fields;
+    for (auto item = object.begin(); item != object.end(); ++item) {
+        const QString key = item.key();
+        const QJsonValue value = item.value();
+        if (key == QLatin1String("id"))
+            continue;
+        if (RequestTextKeys().contains(key)) {
+            if (!value.isString())
+                return ErrorRow(row, QStringLiteral("\"%1\" must be a string").arg(key));
+            SetRequestText(fields, key, value.toString());
+        } else if (RequestFlagKeys().contains(key) || key == QLatin1String("tables")) {
+            if (!value.isBool())
+                return ErrorRow(row, QStringLiteral("\"%1\" must be true or false").arg(key));
+            if (key == QLatin1String("tables"))
+                row.Tables = value.toBool();
+            else
+                SetRequestFlag(fields, key, value.toBool());
+        } else {
+            return ErrorRow(row, QStringLiteral("unknown key \"%1\"").arg(key));
         }
     }
     return Finish(std::move(row), fields);

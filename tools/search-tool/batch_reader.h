@@ -45,13 +45,6 @@ struct CsvHeader {
     QString Error;
 };
 
-CsvHeader ReadCsvHeader(const QByteArray& record);
-
-// One CSV record (its lines joined, without the last line end) under the
-// header. A record of empty fields only is no row.
-std::optional<BatchRow> ReadCsvRow(const QByteArray& record, const CsvHeader& header,
-                                   qint64 lineNumber);
-
 // Records into rows: JSON Lines directly, CSV under the header it reads
 // first. Blank records are skipped. CSV may be in UTF-8 or in Windows-1251,
 // as Russian office suites save it: the first row that holds a letter

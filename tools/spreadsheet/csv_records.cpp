@@ -10,7 +10,39 @@ bool IsLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
-} // namespace
+// Follows CSV text byte by byte and tells what each byte is.
+class CsvScanner {
+public:
+    explicit CsvScanner(char separator) : m_separator(separator) {}
+
+    enum class Step {
+        Text,             // belongs to the text of the current field
+        Quote,            // a quote that opens or closes a field, or the first of a doubled one
+        FieldEnd,         // the separator: the field ends, the next one begins
+        LineEnd,          // a line end outside quotes: the record ends
+        LineEndContinued, // the "\n" of a "\r\n" outside quotes, already ended
+    };
+    Step feed(char c);
+
+    // Inside a quoted field; a quote in it counts as its closing quote until
+    // a second one makes it a doubled quote.
+    bool inQuotes() const { return m_state == State::Quoted; }
+    // Text followed a closing quote since the scanner began (each record
+    // gets a scanner of its own).
+    bool textAfterQuote() const { return m_textAfterQuote; }
+    // Line ends seen so far, inside quoted fields too; "\r\n" is one.
+    qint64 lineEnds() const { return m_lineEnds; }
+
+private:
+    enum class State { FieldStart, Plain, Quoted, QuoteInQuoted, AfterQuote };
+    Step outside(char c, bool lineEndContinued);
+
+    char m_separator;
+    State m_state = State::FieldStart;
+    bool m_afterCarriageReturn = false;
+    bool m_textAfterQuote = false;
+    qint64 m_lineEnds = 0;
+};
 
 CsvScanner::Step CsvScanner::feed(char c) {
     const bool continued = m_afterCarriageReturn && c == '\n';
@@ -58,6 +90,8 @@ CsvScanner::Step CsvScanner::outside(char c, bool lineEndContinued) {
         m_state = State::Plain;
     return Step::Text;
 }
+
+} // namespace
 
 TCsvRecord SplitCsvRecord(const QByteArray& record, char separator) {
     CsvScanner scanner(separator);

@@ -27,40 +27,6 @@
 
 class QIODevice;
 
-// Follows CSV text byte by byte and tells what each byte is.
-class CsvScanner {
-public:
-    explicit CsvScanner(char separator) : m_separator(separator) {}
-
-    enum class Step {
-        Text,             // belongs to the text of the current field
-        Quote,            // a quote that opens or closes a field, or the first of a doubled one
-        FieldEnd,         // the separator: the field ends, the next one begins
-        LineEnd,          // a line end outside quotes: the record ends
-        LineEndContinued, // the "\n" of a "\r\n" outside quotes, already ended
-    };
-    Step feed(char c);
-
-    // Inside a quoted field (a quote that might close it still counts as
-    // inside until the next byte tells).
-    bool inQuotes() const { return m_state == State::Quoted; }
-    // Text followed a closing quote since the scanner began (each record
-    // gets a scanner of its own).
-    bool textAfterQuote() const { return m_textAfterQuote; }
-    // Line ends seen so far, inside quoted fields too; "\r\n" is one.
-    qint64 lineEnds() const { return m_lineEnds; }
-
-private:
-    enum class State { FieldStart, Plain, Quoted, QuoteInQuoted, AfterQuote };
-    Step outside(char c, bool lineEndContinued);
-
-    char m_separator;
-    State m_state = State::FieldStart;
-    bool m_afterCarriageReturn = false;
-    bool m_textAfterQuote = false;
-    qint64 m_lineEnds = 0;
-};
-
 struct TCsvField {
     QString Text;
     bool Quoted = false; // an unquoted empty field is an empty cell

@@ -171,11 +171,12 @@ void AppendConsistencyWarnings(const QString& cataloguePath,
                             QString::fromStdString(f.Column), QString::fromStdString(f.Text)});
 }
 
-} // namespace
-
+// Checks a table read whole.
 std::vector<TCatalogueFinding> CheckCatalogueTable(const TCatalogueTable& table) {
     return Checker(table).run();
 }
+
+} // namespace
 
 std::vector<TCatalogueFinding> CheckCatalogueFile(const QString& cataloguePath) {
     QString filterError;

@@ -21,9 +21,6 @@ struct TCatalogueFinding {
     QString Text;    // what is wrong, in Russian
 };
 
-// Checks a table read whole.
-std::vector<TCatalogueFinding> CheckCatalogueTable(const TCatalogueTable& table);
-
 // Reads the file the way the search does and checks it; a file that cannot
 // be read, or whose filter query does not run, is one fault.
 std::vector<TCatalogueFinding> CheckCatalogueFile(const QString& cataloguePath);

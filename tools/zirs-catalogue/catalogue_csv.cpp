@@ -72,12 +72,14 @@ bool IsAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-} // namespace
-
+// The type the catalogue declares for one of its own columns ("SMALLINT",
+// "DECIMAL(19,4)", …), or empty for a column it does not know.
 QString KnownColumnType(const QString& column) {
     const TCatalogueColumn* known = FindCatalogueColumn(column.toStdString());
     return known ? QString::fromLatin1(known->SqlType) : QString();
 }
+
+} // namespace
 
 QVariant NumberFromText(const QString& text) {
     // Digits, one optional sign, one decimal separator, an optional

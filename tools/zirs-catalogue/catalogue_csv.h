@@ -30,10 +30,6 @@ struct TCsvError {
 // empty cell.
 std::variant<TCatalogueTable, TCsvError> CatalogueFromCsv(const QByteArray& bytes);
 
-// The type the catalogue declares for one of its own columns ("SMALLINT",
-// "DECIMAL(19,4)", …), or empty for a column it does not know.
-QString KnownColumnType(const QString& column);
-
 // A number as a field holds it: "-12", "350,5", "0.45", "1,5E+300". Empty
 // when the text is not a number.
 QVariant NumberFromText(const QString& text);

@@ -14,8 +14,9 @@ void AppendBytes(void* context, const char* bytes, std::size_t size) {
     static_cast<QByteArray*>(context)->append(bytes, qsizetype(size));
 }
 
-} // namespace
-
+// The module beside the program (a build tree: build/bin), else in the
+// program's private library folder of an installed tree (bin/../lib/zirs-tavelin).
+// When neither exists, the installed location, so the error names it.
 QString FindReportModule(const QString& programDir) {
     const QDir dir(programDir);
     const QString fileName = QLatin1String(ReportModuleFileName);
@@ -27,6 +28,8 @@ QString FindReportModule(const QString& programDir) {
     return QDir::cleanPath(
         dir.filePath(QStringLiteral(ZIRS_PRIVATE_LIBDIR_FROM_BINDIR "/") + fileName));
 }
+
+} // namespace
 
 bool ReportDrawing::load(const QString& programDir) {
     m_module.setFileName(FindReportModule(programDir));

@@ -14,11 +14,6 @@
 
 #include <memory>
 
-// The module beside the program (a build tree: build/bin), else in the
-// program's private library folder of an installed tree (bin/../lib/zirs-tavelin).
-// When neither exists, the installed location, so the error names it.
-QString FindReportModule(const QString& programDir);
-
 class ReportDrawing {
 public:
     // Loads the module for the program in `programDir`; false when it cannot,

@@ -1,4 +1,4 @@
-#include "results/report_data.h"
+#include "results/print_command.h"
 
 #include "report-data/report_parameters.h"
 #include "results/report_preview.h"
