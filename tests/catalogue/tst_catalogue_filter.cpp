@@ -1,10 +1,12 @@
 // The catalogue filter over small catalogues built at test time: inclusive
-// bounds, condition flags, stored order, criterion texts, and every kind of
-// bad catalogue file.
+// bounds, condition flags, stored order, criterion texts, every kind of bad
+// catalogue file, the bundled catalogue against the schema, and the kept
+// session against the single filter on awkward catalogues.
 
 #include "catalogue/catalogue_filter.h"
 #include "catalogue/catalogue_schema.h"
 #include "tests/support/catalogue_writer.h"
+#include "tests/support/hostile_catalogues.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +61,17 @@ QStringList CatalogueConnections() {
     return ours;
 }
 
+// The admitted rows as name, lower slope and cost, or the error.
+QStringList Admitted(const TCatalogueOutcome& outcome) {
+    if (const auto* error = std::get_if<TCatalogueError>(&outcome))
+        return {"error: " + error->Text};
+    QStringList names;
+    for (const TTechnologyVariant& v : std::get<TFilterResult>(outcome).Variants)
+        names << QString::fromStdString(v.Name) + "|" + QString::fromStdString(v.MinSlope) + "|" +
+                     QString::fromStdString(v.InternalValues[0]);
+    return names;
+}
+
 } // namespace
 
 class CatalogueTest : public QObject {
@@ -82,6 +95,9 @@ private slots:
     void missingFileIsNotCreated();
     void bundledCatalogueHolds21Variants();
     void bundledTableFollowsTheSchema();
+    void keptSessionFiltersAsTheSingleSearch_data();
+    void keptSessionFiltersAsTheSingleSearch();
+    void keptSessionRefusesWhatTheSingleSearchRefuses();
 
 private:
     QTemporaryDir dir_;
@@ -277,87 +293,38 @@ void CatalogueTest::hugeCostLimitAdmitsEveryCost() {
 
 void CatalogueTest::badCatalogueFiles_data() {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("error");
-    QTest::newRow("not a database") << "text"
-                                    << "file is not a database";
-    QTest::newRow("zero bytes") << "empty"
-                                << "no such table: Критерии";
-    QTest::newRow("truncated") << "truncated"
-                               << "database disk image is malformed";
-    QTest::newRow("corrupt pages") << "corrupt"
-                                   << "database disk image is malformed";
-    QTest::newRow("table missing") << "other table"
-                                   << "no such table: Критерии";
-    QTest::newRow("compared column missing") << "no Уклон"
-                                             << "no such column: Уклон";
-    QTest::newRow("column missing, rows admitted") << "no Состав процеcса"
-                                                   << "нет столбца \"Состав процеcса\"";
-    QTest::newRow("column missing, no row admitted") << "no Безотказность, no rows"
-                                                     << "нет столбца \"Безотказность\"";
-    QTest::newRow("composition with a Cyrillic с") << "cyrillic composition"
-                                                   << "нет столбца \"Состав процеcса\"";
+    QTest::addColumn<QStringList>("error"); // parts of the error, each in it
+    QTest::newRow("not a database") << "not a database" << QStringList{"file is not a database"};
+    QTest::newRow("zero bytes") << "empty file" << QStringList{"no such table: Критерии"};
+    QTest::newRow("truncated") << "truncated after two pages"
+                               << QStringList{"database disk image is malformed"};
+    QTest::newRow("corrupt pages")
+        << "pages after the first overwritten" << QStringList{"database disk image is malformed"};
+    QTest::newRow("table missing") << "no table" << QStringList{"no such table: Критерии"};
+    QTest::newRow("compared column missing")
+        << "compared column missing" << QStringList{"no such column: Минизнос"};
+    QTest::newRow("column missing, rows admitted")
+        << "name column missing" << QStringList{"нет столбца \"Варианты технологии\""};
+    QTest::newRow("column missing, no row admitted")
+        << "criterion column missing, no rows" << QStringList{"нет столбца \"Безотказность\""};
+    QTest::newRow("composition with a Cyrillic с")
+        << "composition with a Cyrillic с" << QStringList{"нет столбца \"Состав процеcса\""};
+    // A file of another database program is named for what it is, with the
+    // command that carries it over.
+    QTest::newRow("old Access file")
+        << "old Access (Jet) file"
+        << QStringList{"Microsoft Access (Jet)", "zirs-catalogue import-legacy", "«database.mdb»"};
+    QTest::newRow("Access 2007 file")
+        << "Access 2007 (ACCDB) file"
+        << QStringList{"ACCDB", "zirs-catalogue import-legacy", "«database.mdb»"};
 }
 
 void CatalogueTest::badCatalogueFiles() {
     QFETCH(QString, kind);
-    QFETCH(QString, error);
+    QFETCH(QStringList, error);
     QTemporaryDir here;
     const QString path = here.filePath("database.mdb");
-    QList<QVariantMap> rows;
-    for (int i = 0; i < 40; ++i) {
-        QVariantMap row = PermissiveRow(QString("Вариант %1").arg(i));
-        row["Состав процеcса"] = QString(300, QChar(u'ж')); // spread over many pages
-        rows << row;
-    }
-    if (kind == "text") {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(4096, 'x'));
-    } else if (kind == "empty") {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    } else if (kind == "truncated" || kind == "corrupt") {
-        QVERIFY(WriteCatalogue(path, rows));
-        QFile file(path);
-        QVERIFY(file.size() > 8 * 4096);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        if (kind == "truncated") {
-            QVERIFY(file.resize(2 * 4096));
-        } else {
-            file.seek(4096); // every page after the first holds the table
-            file.write(QByteArray(file.size() - 4096, char(0x5A)));
-        }
-    } else if (kind == "other table") {
-        const QString connection = "bad-file-writer";
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QVERIFY(QSqlQuery(db).exec("CREATE TABLE Criteria (x INTEGER)"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(connection);
-    } else if (kind.startsWith("no ")) {
-        QString column = kind.mid(3);
-        if (column.endsWith(", no rows")) {
-            column.chop(9);
-            rows.clear();
-        }
-        QVERIFY(WriteCatalogue(path, rows, WithoutColumns({column})));
-    } else if (kind == "cyrillic composition") {
-        QVERIFY(WriteCatalogue(path, rows, WithoutColumns({"Состав процеcса"})));
-        const QString connection = "bad-file-writer";
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            // The same name with the Cyrillic с in sixth place of the second word.
-            QVERIFY(
-                QSqlQuery(db).exec("ALTER TABLE \"Критерии\" ADD COLUMN \"Состав процесса\" TEXT"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(connection);
-    }
+    HostileCatalogues().at(kind)(path);
     const QByteArray before = FileBytes(path);
     const QStringList entriesBefore = DirectoryEntries(here.path());
 
@@ -365,7 +332,8 @@ void CatalogueTest::badCatalogueFiles() {
 
     QVERIFY(std::holds_alternative<TCatalogueError>(outcome));
     const QString text = std::get<TCatalogueError>(outcome).Text;
-    QVERIFY2(text.contains(error), qPrintable(text));
+    for (const QString& part : error)
+        QVERIFY2(text.contains(part), qPrintable(text));
     QCOMPARE(FileBytes(path), before);
     QCOMPARE(DirectoryEntries(here.path()), entriesBefore); // no journal left behind
     QCOMPARE(CatalogueConnections(), QStringList());
@@ -501,6 +469,67 @@ void CatalogueTest::bundledTableFollowsTheSchema() {
     for (const TCatalogueColumn& column : CatalogueSchema)
         schema << QString::fromUtf8(column.Name) + " " + QString::fromLatin1(column.SqlType);
     QCOMPARE(declared, schema);
+}
+
+void CatalogueTest::keptSessionFiltersAsTheSingleSearch_data() {
+    QTest::addColumn<QList<QVariantMap>>("rows");
+    QTest::addColumn<QStringList>("omitted");
+    QVariantMap text = PermissiveRow("text in a compared cell");
+    text["Уклон"] = QString("");
+    QVariantMap empty = PermissiveRow("empty compared cell");
+    empty["Минизнос"] = QVariant();
+    QVariantMap fraction = PermissiveRow("fraction");
+    fraction["Минуклон"] = 2.5;
+    fraction["Стоимость"] = 350.5;
+    const QList<QVariantMap> mixed = {PermissiveRow("plain"), text, empty, fraction};
+    QTest::newRow("awkward cells") << mixed << QStringList();
+    QTest::newRow("column missing") << mixed << QStringList{"Эстетичность кровли"};
+    QTest::newRow("no rows") << QList<QVariantMap>() << QStringList();
+}
+void CatalogueTest::keptSessionFiltersAsTheSingleSearch() {
+    QFETCH(QList<QVariantMap>, rows);
+    QFETCH(QStringList, omitted);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("database.mdb");
+    QVERIFY(WriteCatalogue(path, rows, WithoutColumns(omitted)));
+
+    CatalogueFilterSession session;
+    const auto opened = session.open(path);
+    const TCatalogueOutcome single = RunCatalogueFilter(path, WideOpenParameters());
+    if (opened) {
+        // Refused at the start with the single search's own error.
+        QCOMPARE(QStringList{"error: " + opened->Text}, Admitted(single));
+        QVERIFY(!omitted.isEmpty());
+        return;
+    }
+    QVERIFY(omitted.isEmpty());
+    // The same session, many times, with changing parameters.
+    qsizetype most = 0;
+    for (const double slope : {0.0, 2.5, 3.0, 2.5}) {
+        for (const long double cost : {350.0L, 351.0L, 1e30L}) {
+            TFilterParameters p = WideOpenParameters();
+            p.k = p.s = slope;
+            p.n = cost;
+            const TCatalogueOutcome kept = session.filter(p);
+            const TCatalogueOutcome single = RunCatalogueFilter(path, p);
+            QCOMPARE(Admitted(kept), Admitted(single));
+            QCOMPARE(std::get<TFilterResult>(kept).CatalogueRows,
+                     std::get<TFilterResult>(single).CatalogueRows);
+            most = std::max(most, Admitted(kept).size());
+        }
+    }
+    // Neither the text nor the empty cell passes; both others do.
+    QCOMPARE(most, rows.isEmpty() ? 0 : 2);
+}
+
+void CatalogueTest::keptSessionRefusesWhatTheSingleSearchRefuses() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    CatalogueFilterSession session;
+    QVERIFY(session.open(dir.filePath("missing.mdb")));
+    QVERIFY(!QFile::exists(dir.filePath("missing.mdb")));
+    QVERIFY(std::holds_alternative<TCatalogueError>(session.filter(WideOpenParameters())));
 }
 
 QTEST_GUILESS_MAIN(CatalogueTest)

@@ -7,13 +7,13 @@
 #include "report/report_renderer.h"
 #include "report/report_template.h"
 #include "report/text_fit.h"
+#include "tests/support/program_run.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -41,11 +41,10 @@ struct PdfWord {
 
 // The words of each page with their boxes, as poppler reads them back.
 std::vector<std::vector<PdfWord>> ReadPdfWords(const QString& pdfPath) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
-    process.waitForFinished();
-    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const QString html =
+        QString::fromUtf8(RunProgram(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")})
+                              .Out);
     std::vector<std::vector<PdfWord>> pages;
     static const QRegularExpression element(
         QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "

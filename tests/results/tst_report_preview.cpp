@@ -8,12 +8,12 @@
 #include "results/results_window.h"
 #include "search/search.h"
 #include "tests/results/result_cells.h"
+#include "tests/support/program_run.h"
 #include "tests/support/result_builders.h"
 
 #include <QAction>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -77,12 +77,11 @@ void WithOpenPreview(const std::function<void()>& openReport,
 
 // The page numbers of a PDF's pages as their footers read, and their sizes.
 QStringList PageFooters(const QString& pdfPath) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});
-    process.waitForFinished();
+    const QString text = QString::fromUtf8(
+        RunProgram(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")}).Out);
     QStringList footers;
     static const QRegularExpression footer(QStringLiteral("Страница (\\d) из 2"));
-    for (const QString& page : QString::fromUtf8(process.readAllStandardOutput()).split('\f')) {
+    for (const QString& page : text.split('\f')) {
         const auto match = footer.match(page);
         if (match.hasMatch())
             footers << match.captured(1);
@@ -91,14 +90,12 @@ QStringList PageFooters(const QString& pdfPath) {
 }
 
 QStringList PageSizes(const QString& pdfPath) {
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                              QStringLiteral("-l"), QStringLiteral("9"), pdfPath});
-    process.waitForFinished();
+    const ProgramRun info =
+        RunProgram(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                               QStringLiteral("-l"), QStringLiteral("9"), pdfPath});
     QStringList sizes;
     static const QRegularExpression size(QStringLiteral("Page +\\d+ size: +([\\d.]+ x [\\d.]+)"));
-    for (auto match = size.globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
-         match.hasNext();)
+    for (auto match = size.globalMatch(QString::fromUtf8(info.Out)); match.hasNext();)
         sizes << match.next().captured(1);
     return sizes;
 }

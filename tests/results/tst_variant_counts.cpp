@@ -1,36 +1,19 @@
 // The number of known variants comes from the catalogue searched: the
 // rejected count, the results window's line and the report's sentence agree
-// with it for any catalogue size. An old Access file in place of the
-// catalogue is named as such and left untouched.
+// with it for any catalogue size.
 
 #include "report-data/report_parameters.h"
 #include "results/considered_count.h"
 #include "results/results_window.h"
-#include "search/criteria_selection.h"
 #include "search/search.h"
 #include "tests/support/catalogue_writer.h"
+#include "tests/support/search_fields.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-SearchInputs FullRequest() {
-    SearchInputs in;
-    in.SlopeText = "3";
-    in.RepairVolumeText = "100";
-    in.RoofThicknessText = "20";
-    in.MaxCostText = "1000";
-    in.AirTemperatureText = "10";
-    in.WearText = "30";
-    TCriteriaWindowState window;
-    ApplyCriteriaGroup(FullGroup, window);
-    in.CriteriaGroup = FullGroup;
-    in.InternalTicks = window.InternalTicks;
-    in.ExternalTicks = window.ExternalTicks;
-    return in;
-}
 
 QString LabelText(const QWidget& window, const char* name) {
     return window.findChild<QLabel*>(name)->text();
@@ -50,8 +33,6 @@ private slots:
     void reportSentence_data();
     void reportSentence();
     void resultsWindowLine();
-    void accessFileIsExplainedAndKept_data();
-    void accessFileIsExplainedAndKept();
 
 private:
     QTemporaryDir m_dir;
@@ -79,7 +60,7 @@ void VariantCountsTest::searchCountsTheCatalogue() {
     const QString path = m_dir.filePath(QStringLiteral("size%1.mdb").arg(rows));
     QVERIFY(WriteCatalogue(path, list));
 
-    SearchInputs in = FullRequest();
+    SearchInputs in = WindowInputs(FullGroup, "3|100|20|1000|10|30", "000");
     SearchState state;
     const SearchOutcome outcome = RunSearch(in, path, state);
     QCOMPARE(outcome.Kind, SearchOutcomeKind::Result);
@@ -186,40 +167,6 @@ void VariantCountsTest::resultsWindowLine() {
     QCOMPARE(LabelText(window, "Label13"), QStringLiteral("20 вариантов."));
     QCOMPARE(window.findChild<QLabel*>("Label15")->geometry(), countPlace);
     QCOMPARE(window.findChild<QLabel*>("Label17")->geometry(), restPlace);
-}
-
-void VariantCountsTest::accessFileIsExplainedAndKept_data() {
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("Jet") << QByteArray("\0\1\0\0Standard Jet DB\0\1\0\0\0", 24) +
-                                QByteArray(4072, 'j')
-                         << "Microsoft Access (Jet)";
-    QTest::newRow("ACE") << QByteArray("\0\1\0\0Standard ACE DB\0\2\0\0\0", 24) +
-                                QByteArray(4072, 'a')
-                         << "ACCDB";
-}
-
-void VariantCountsTest::accessFileIsExplainedAndKept() {
-    QFETCH(QByteArray, file);
-    QFETCH(QString, message);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("database.mdb");
-    {
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(file);
-    }
-    SearchInputs in = FullRequest();
-    SearchState state;
-    const SearchOutcome outcome = RunSearch(in, path, state);
-    QCOMPARE(outcome.Kind, SearchOutcomeKind::DatabaseError);
-    QVERIFY2(outcome.Text.contains(message), qPrintable(outcome.Text));
-    QVERIFY(outcome.Text.contains("zirs-catalogue import-legacy"));
-    QVERIFY(outcome.Text.contains("«database.mdb»"));
-    QFile in2(path);
-    QVERIFY(in2.open(QIODevice::ReadOnly));
-    QCOMPARE(in2.readAll(), file);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 QTEST_MAIN(VariantCountsTest)

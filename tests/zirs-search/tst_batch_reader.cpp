@@ -1,8 +1,6 @@
 // The pieces of a batch in-process: lines and CSV records as spreadsheets
-// write them, the criterion names, report file names, and the kept catalogue
-// connection against the single search's filter on awkward catalogues.
+// write them, the criterion names, report file names and the progress line.
 
-#include "catalogue/catalogue_filter.h"
 #include "tests/support/catalogue_writer.h"
 #include "tests/support/result_builders.h"
 #include "tools/search-tool/batch_answer.h"
@@ -33,16 +31,6 @@ QList<BatchRow> ReadAll(const QByteArray& bytes, BatchFormat format,
     while (reader.Next(row))
         rows << row;
     return rows;
-}
-
-QStringList Names(const TCatalogueOutcome& outcome) {
-    if (const auto* error = std::get_if<TCatalogueError>(&outcome))
-        return {"error: " + error->Text};
-    QStringList names;
-    for (const TTechnologyVariant& v : std::get<TFilterResult>(outcome).Variants)
-        names << QString::fromStdString(v.Name) + "|" + QString::fromStdString(v.MinSlope) + "|" +
-                     QString::fromStdString(v.InternalValues[0]);
-    return names;
 }
 
 } // namespace
@@ -327,67 +315,6 @@ private slots:
         const QByteArray usage = BatchCsvRow(row, nullptr);
         QVERIFY2(usage.startsWith("2;-7;"), usage.constData());
         QVERIFY2(usage.contains(";usage;'@bad;"), usage.constData());
-    }
-
-    void keptSessionFiltersAsTheSingleSearch_data() {
-        QTest::addColumn<QList<QVariantMap>>("rows");
-        QTest::addColumn<QStringList>("omitted");
-        QVariantMap text = PermissiveRow("text in a compared cell");
-        text["Уклон"] = QString("");
-        QVariantMap empty = PermissiveRow("empty compared cell");
-        empty["Минизнос"] = QVariant();
-        QVariantMap fraction = PermissiveRow("fraction");
-        fraction["Минуклон"] = 2.5;
-        fraction["Стоимость"] = 350.5;
-        const QList<QVariantMap> mixed = {PermissiveRow("plain"), text, empty, fraction};
-        QTest::newRow("awkward cells") << mixed << QStringList();
-        QTest::newRow("column missing") << mixed << QStringList{"Эстетичность кровли"};
-        QTest::newRow("no rows") << QList<QVariantMap>() << QStringList();
-    }
-    void keptSessionFiltersAsTheSingleSearch() {
-        QFETCH(QList<QVariantMap>, rows);
-        QFETCH(QStringList, omitted);
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString path = dir.filePath("database.mdb");
-        QVERIFY(WriteCatalogue(path, rows, WithoutColumns(omitted)));
-
-        CatalogueFilterSession session;
-        const auto opened = session.open(path);
-        const TCatalogueOutcome single = RunCatalogueFilter(path, WideOpenParameters());
-        if (opened) {
-            // Refused at the start with the single search's own error.
-            QCOMPARE(QStringList{"error: " + opened->Text}, Names(single));
-            QVERIFY(!omitted.isEmpty());
-            return;
-        }
-        QVERIFY(omitted.isEmpty());
-        // The same session, many times, with changing parameters.
-        qsizetype most = 0;
-        for (const double slope : {0.0, 2.5, 3.0, 2.5}) {
-            for (const long double cost : {350.0L, 351.0L, 1e30L}) {
-                TFilterParameters p = WideOpenParameters();
-                p.k = p.s = slope;
-                p.n = cost;
-                const TCatalogueOutcome kept = session.filter(p);
-                const TCatalogueOutcome single = RunCatalogueFilter(path, p);
-                QCOMPARE(Names(kept), Names(single));
-                QCOMPARE(std::get<TFilterResult>(kept).CatalogueRows,
-                         std::get<TFilterResult>(single).CatalogueRows);
-                most = std::max(most, Names(kept).size());
-            }
-        }
-        // Neither the text nor the empty cell passes; both others do.
-        QCOMPARE(most, rows.isEmpty() ? 0 : 2);
-    }
-
-    void keptSessionRefusesWhatTheSingleSearchRefuses() {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        CatalogueFilterSession session;
-        QVERIFY(session.open(dir.filePath("missing.mdb")));
-        QVERIFY(!QFile::exists(dir.filePath("missing.mdb")));
-        QVERIFY(std::holds_alternative<TCatalogueError>(session.filter(WideOpenParameters())));
     }
 
     void progressLine_data() {

@@ -413,19 +413,30 @@ private slots:
         QVERIFY(WriteFile(out, "earlier answers\n"));
         QVERIFY(WriteFile(input, WaldRow + "}\n" + WaldRow + "}\n"));
 
-        // Run under way: the old answers stay in place until the end.
+        // Run under way: the old answers stay in place until the end. The
+        // rows of one read of the input (64 KB) are answered, and their
+        // answers outgrow what is kept in memory, so they reach the new file
+        // beside the old one while the run still waits for more rows.
+        constexpr int Rows = 400;
         QProcess process;
         process.start(QStringLiteral(ZIRS_SEARCH_PROGRAM),
                       Batch("-", {"--format", "jsonl", "--out", out}));
         QVERIFY(process.waitForStarted());
-        process.write(WaldRow + "}\n");
-        QTest::qWait(300);
+        process.write((WaldRow + "}\n").repeated(Rows));
+        const auto newFileBytes = [&dir] {
+            const QStringList hidden =
+                QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden);
+            return hidden.isEmpty() ? 0 : QFileInfo(dir.filePath(hidden.front())).size();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(newFileBytes() > 0, 60000);
         QCOMPARE(FileBytes(out), QByteArray("earlier answers\n"));
         process.closeWriteChannel();
-        QVERIFY(process.waitForFinished(30000));
+        QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 0);
         QVERIFY(process.readAllStandardOutput().isEmpty());
-        QCOMPARE(ObjectOf(FileBytes(out)).value("status").toString(), QStringLiteral("result"));
+        const QList<QByteArray> answers = FileBytes(out).trimmed().split('\n');
+        QCOMPARE(answers.size(), Rows);
+        QCOMPARE(ObjectOf(answers.last()).value("status").toString(), QStringLiteral("result"));
 
         // From a file named .jsonl, no --format needed.
         const ToolRun run = RunTool(Batch(input, {"--out", out}));
