@@ -83,14 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     buffer.setData(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     buffer.open(QIODevice::ReadOnly);
     BatchRowReader reader(buffer, format);
-    if (const auto error = reader.Start()) {
+    if (const auto error = reader.start()) {
         Check(!error->isEmpty() && (format == BatchFormat::Csv || error->contains("UTF-16")),
               "only a CSV header or UTF-16 input can fail");
         return 0;
     }
     qint64 lastLine = format == BatchFormat::Csv ? 1 : 0;
     BatchRow row;
-    while (reader.Next(row)) {
+    while (reader.next(row)) {
         Check(row.Line > lastLine, "rows in input order, one line each at least");
         lastLine = row.Line;
         Check(bool(row.Inputs) == row.Error.isEmpty(), "inputs or an error, never both");

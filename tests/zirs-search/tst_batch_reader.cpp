@@ -22,13 +22,13 @@ QList<BatchRow> ReadAll(const QByteArray& bytes, BatchFormat format,
     buffer.open(QIODevice::ReadOnly);
     BatchRowReader reader(buffer, format);
     QList<BatchRow> rows;
-    if (const auto error = reader.Start()) {
+    if (const auto error = reader.start()) {
         if (headerError)
             *headerError = *error;
         return rows;
     }
     BatchRow row;
-    while (reader.Next(row))
+    while (reader.next(row))
         rows << row;
     return rows;
 }

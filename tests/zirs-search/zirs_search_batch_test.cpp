@@ -414,10 +414,11 @@ private slots:
         QVERIFY(WriteFile(input, WaldRow + "}\n" + WaldRow + "}\n"));
 
         // Run under way: the old answers stay in place until the end. The
-        // rows of one read of the input (64 KB) are answered, and their
-        // answers outgrow what is kept in memory, so they reach the new file
-        // beside the old one while the run still waits for more rows.
-        constexpr int Rows = 400;
+        // run reads its input 64 KB at a time and keeps at most 1024 rows
+        // in flight, so of these rows it has answered hundreds, more than
+        // it keeps in memory, by the time it waits for the last ones: their
+        // answers are in the new file beside the old one.
+        constexpr int Rows = 2000;
         QProcess process;
         process.start(QStringLiteral(ZIRS_SEARCH_PROGRAM),
                       Batch("-", {"--format", "jsonl", "--out", out}));

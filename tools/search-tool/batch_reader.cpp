@@ -264,60 +264,60 @@ std::optional<BatchRow> ReadJsonLinesRow(const QByteArray& line, qint64 lineNumb
 }
 
 BatchRowReader::BatchRowReader(QIODevice& device, BatchFormat format)
-    : Lines(device, MaxBatchRecordBytes), Format(format) {}
+    : m_lines(device, MaxBatchRecordBytes), m_format(format) {}
 
-bool BatchRowReader::NextRecord(QByteArray& record, qint64& line, bool& tooLong) {
+bool BatchRowReader::nextRecord(QByteArray& record, qint64& line, bool& tooLong) {
     const auto separator =
-        Format == BatchFormat::Csv ? std::optional<char>(Header.Separator) : std::nullopt;
-    if (!Lines.next(record, tooLong, separator))
+        m_format == BatchFormat::Csv ? std::optional<char>(m_header.Separator) : std::nullopt;
+    if (!m_lines.next(record, tooLong, separator))
         return false;
-    line = Lines.lineNumber();
-    if (Format != BatchFormat::Csv || tooLong || !HasNonAscii(record))
+    line = m_lines.lineNumber();
+    if (m_format != BatchFormat::Csv || tooLong || !HasNonAscii(record))
         return true;
     // The first row beyond ASCII tells the file's encoding; rows are read
     // on as UTF-8.
-    if (!Encoding)
-        Encoding = DetectTextEncoding(record);
-    if (*Encoding == TextEncoding::Windows1251)
-        record = DecodeText(record, *Encoding).value_or(QString()).toUtf8();
+    if (!m_encoding)
+        m_encoding = DetectTextEncoding(record);
+    if (*m_encoding == TextEncoding::Windows1251)
+        record = DecodeText(record, *m_encoding).value_or(QString()).toUtf8();
     return true;
 }
 
-std::optional<QString> BatchRowReader::Start() {
-    if (DetectTextEncoding(Lines.peek().left(512)) == TextEncoding::Utf16)
+std::optional<QString> BatchRowReader::start() {
+    if (DetectTextEncoding(m_lines.peek().left(512)) == TextEncoding::Utf16)
         return QStringLiteral("the file is in UTF-16; save it in UTF-8 (or, for CSV, in "
                               "Windows-1251)");
-    if (Format != BatchFormat::Csv)
+    if (m_format != BatchFormat::Csv)
         return std::nullopt;
     QByteArray record;
     bool tooLong = false;
     // The header's own separator is not known yet; its keys hold no quotes,
     // so where the record ends does not depend on it.
     do {
-        if (!Lines.next(record, tooLong, ';'))
+        if (!m_lines.next(record, tooLong, ';'))
             return QStringLiteral("no header row");
     } while (IsBlank(record));
     if (tooLong)
         return QStringLiteral("the header row is too long");
-    Header = ReadCsvHeader(record);
-    if (!Header.Error.isEmpty())
-        return Header.Error;
+    m_header = ReadCsvHeader(record);
+    if (!m_header.Error.isEmpty())
+        return m_header.Error;
     return std::nullopt;
 }
 
-bool BatchRowReader::Next(BatchRow& row) {
+bool BatchRowReader::next(BatchRow& row) {
     QByteArray record;
     qint64 line = 0;
     bool tooLong = false;
-    while (NextRecord(record, line, tooLong)) {
+    while (nextRecord(record, line, tooLong)) {
         if (tooLong) {
             row = BatchRow{};
             row.Line = line;
             row.Error = QStringLiteral("the row is longer than %1 bytes").arg(MaxBatchRecordBytes);
             return true;
         }
-        auto read = Format == BatchFormat::Csv ? ReadCsvRow(record, Header, line)
-                                               : ReadJsonLinesRow(record, line);
+        auto read = m_format == BatchFormat::Csv ? ReadCsvRow(record, m_header, line)
+                                                 : ReadJsonLinesRow(record, line);
         if (read) {
             row = std::move(*read);
             return true;
@@ -326,13 +326,13 @@ bool BatchRowReader::Next(BatchRow& row) {
     return false;
 }
 
-qint64 BatchRowReader::CountRows(QIODevice& device, BatchFormat format) {
+qint64 BatchRowReader::countRows(QIODevice& device, BatchFormat format) {
     BatchRowReader reader(device, format);
-    if (reader.Start())
+    if (reader.start())
         return 0;
     qint64 rows = 0;
     BatchRow row;
-    while (reader.Next(row))
+    while (reader.next(row))
         ++rows;
     return rows;
 }

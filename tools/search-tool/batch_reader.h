@@ -55,21 +55,21 @@ public:
 
     // Reads the header of a CSV input; an error text when the input is
     // unusable (UTF-16, no header, an unknown or doubled column).
-    std::optional<QString> Start();
+    std::optional<QString> start();
 
     // False at the end of the input.
-    bool Next(BatchRow& row);
+    bool next(BatchRow& row);
 
     // How many rows the input holds, by reading it through; for a progress
     // count before the batch starts.
-    static qint64 CountRows(QIODevice& device, BatchFormat format);
+    static qint64 countRows(QIODevice& device, BatchFormat format);
 
 private:
     // One record: a line, or in CSV the lines a quoted field spans, as UTF-8.
-    bool NextRecord(QByteArray& record, qint64& line, bool& tooLong);
+    bool nextRecord(QByteArray& record, qint64& line, bool& tooLong);
 
-    TextRecordReader Lines;
-    BatchFormat Format;
-    CsvHeader Header;
-    std::optional<TextEncoding> Encoding; // of a CSV input, once a row tells it
+    TextRecordReader m_lines;
+    BatchFormat m_format;
+    CsvHeader m_header;
+    std::optional<TextEncoding> m_encoding; // of a CSV input, once a row tells it
 };

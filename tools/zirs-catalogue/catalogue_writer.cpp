@@ -100,58 +100,59 @@ class ImportLock {
 public:
     explicit ImportLock(const QString& target) {
         const QFileInfo info(target);
-        Path = QFile::encodeName(
+        m_path = QFile::encodeName(
             info.absoluteDir().filePath(QStringLiteral(".%1.lock").arg(info.fileName())));
         // The file may be removed by the import that held it between our
         // open and our lock; then it is opened again.
         for (int attempt = 0; attempt < 10; ++attempt) {
-            Descriptor = ::open(Path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (Descriptor < 0) {
-                Problem = QStringLiteral("не удалось создать файл блокировки рядом с «%1»: %2")
-                              .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+            m_descriptor =
+                ::open(m_path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (m_descriptor < 0) {
+                m_problem = QStringLiteral("не удалось создать файл блокировки рядом с «%1»: %2")
+                                .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
                 return;
             }
-            if (::flock(Descriptor, LOCK_EX | LOCK_NB) != 0) {
-                Problem = errno == EWOULDBLOCK
-                              ? QStringLiteral("в «%1» сейчас пишет другой запуск "
-                                               "zirs-catalogue; повторите, когда он закончит")
-                                    .arg(target)
-                              : QStringLiteral("не удалось заблокировать «%1»: %2")
-                                    .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
-                Release(false);
+            if (::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0) {
+                m_problem = errno == EWOULDBLOCK
+                                ? QStringLiteral("в «%1» сейчас пишет другой запуск "
+                                                 "zirs-catalogue; повторите, когда он закончит")
+                                      .arg(target)
+                                : QStringLiteral("не удалось заблокировать «%1»: %2")
+                                      .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+                release(false);
                 return;
             }
             struct stat held {};
             struct stat named {};
-            if (::fstat(Descriptor, &held) == 0 && ::lstat(Path.constData(), &named) == 0 &&
+            if (::fstat(m_descriptor, &held) == 0 && ::lstat(m_path.constData(), &named) == 0 &&
                 held.st_dev == named.st_dev && held.st_ino == named.st_ino)
                 return;
-            Release(false);
+            release(false);
         }
-        Problem = QStringLiteral("не удалось заблокировать «%1»").arg(target);
+        m_problem = QStringLiteral("не удалось заблокировать «%1»").arg(target);
     }
-    ~ImportLock() { Release(true); }
+    ~ImportLock() { release(true); }
     ImportLock(const ImportLock&) = delete;
     ImportLock& operator=(const ImportLock&) = delete;
 
-    bool Held() const { return Descriptor >= 0; }
-    const QString& Error() const { return Problem; }
+    bool held() const { return m_descriptor >= 0; }
+    const QString& error() const { return m_problem; }
 
 private:
-    void Release(bool remove) {
-        if (Descriptor < 0)
+    void release(bool remove) {
+        if (m_descriptor < 0)
             return;
         // Removed while still held, so no other import can lock this file
         // and then see it vanish.
         if (remove)
-            ::unlink(Path.constData());
-        ::close(Descriptor);
-        Descriptor = -1;
+            ::unlink(m_path.constData());
+        ::close(m_descriptor);
+        m_descriptor = -1;
     }
 
-    QByteArray Path;
-    int Descriptor = -1;
-    QString Problem;
+    QByteArray m_path;
+    int m_descriptor = -1;
+    QString m_problem;
 };
 
 } // namespace
@@ -214,8 +215,8 @@ TInstallOutcome InstallCatalogue(const TCatalogueTable& table, const QString& ta
     // would each keep the other's catalogue as the backup and lose the old
     // one.
     ImportLock lock(finalPath);
-    if (!lock.Held()) {
-        outcome.Error = lock.Error();
+    if (!lock.held()) {
+        outcome.Error = lock.error();
         return outcome;
     }
     RemoveLeftovers(targetInfo);

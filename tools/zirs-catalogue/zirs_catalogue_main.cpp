@@ -116,9 +116,9 @@ int Check(const Arguments& a) {
 int Export(const Arguments& a) {
     // The CSV never takes the catalogue's place, under any name.
     OutputFile out;
-    if (!out.Open(a.Csv, {InputFileAt(a.File)})) {
+    if (!out.open(a.Csv, {InputFileAt(a.File)})) {
         PrintLine(stderr,
-                  QStringLiteral("zirs-catalogue: ") + out.ProblemText(OutputLanguage::Russian));
+                  QStringLiteral("zirs-catalogue: ") + out.problemText(OutputLanguage::Russian));
         return Failed;
     }
     auto read = ReadCatalogueTable(a.File);
@@ -126,9 +126,9 @@ int Export(const Arguments& a) {
         PrintLine(stderr, QStringLiteral("zirs-catalogue: ") + error->Text);
         return Failed;
     }
-    if (!out.Write(CatalogueCsv(std::get<TCatalogueTable>(read))) || !out.Commit()) {
+    if (!out.write(CatalogueCsv(std::get<TCatalogueTable>(read))) || !out.commit()) {
         PrintLine(stderr,
-                  QStringLiteral("zirs-catalogue: ") + out.ProblemText(OutputLanguage::Russian));
+                  QStringLiteral("zirs-catalogue: ") + out.problemText(OutputLanguage::Russian));
         return Failed;
     }
     return Clean;

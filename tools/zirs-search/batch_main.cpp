@@ -76,10 +76,10 @@ public:
             return m_session->filter(parameters);
         };
         BatchTask task;
-        while (m_queue.Take(task)) {
+        while (m_queue.take(task)) {
             // --tables on the command line asks for the matrices of every row.
             task.Row.Tables = task.Row.Tables || m_options.PrintTables;
-            m_queue.Finish(task.Sequence, answer(task.Row, filter));
+            m_queue.finish(task.Sequence, answer(task.Row, filter));
         }
     }
 
@@ -111,9 +111,9 @@ private:
                                      outcome.ReportError))
             return false;
         OutputFile file;
-        if (!file.Open(path, m_reports.Inputs, OutputFile::Place::InFolder) || !file.Write(pdf) ||
-            !file.Commit()) {
-            outcome.ReportError = file.ProblemText();
+        if (!file.open(path, m_reports.Inputs, OutputFile::Place::InFolder) || !file.write(pdf) ||
+            !file.commit()) {
+            outcome.ReportError = file.problemText();
             return false;
         }
         outcome.ReportFile = path;
@@ -166,7 +166,7 @@ public:
 
     // Closes the queue and waits for every worker to end.
     void stop() {
-        m_queue.Close();
+        m_queue.close();
         for (std::thread& thread : m_threads) {
             if (thread.joinable())
                 thread.join();
@@ -220,23 +220,23 @@ class BatchSink {
 public:
     BatchSink(OutputFile& out, qint64 total) : m_out(out), m_progress(stderr, total) {}
 
-    void write(const QByteArray& bytes) { m_outputFailed = m_outputFailed || !m_out.Write(bytes); }
+    void write(const QByteArray& bytes) { m_outputFailed = m_outputFailed || !m_out.write(bytes); }
     void write(const BatchAnswerText& answer) {
         write(answer.Text);
         m_catalogueFailed = m_catalogueFailed || answer.CatalogueFailed;
         m_reportFailed = m_reportFailed || answer.ReportFailed;
-        m_progress.Update(++m_written);
+        m_progress.update(++m_written);
     }
     // Hands what is buffered on, while the sink waits for a slow row.
-    void flush() { m_outputFailed = m_outputFailed || !m_out.Flush(); }
+    void flush() { m_outputFailed = m_outputFailed || !m_out.flush(); }
     // An output that fails stops the reading: nothing more can be answered.
     bool failed() const { return m_outputFailed; }
 
     // The exit code of the batch, once every answer is written.
     int finish() {
-        m_progress.Finish(m_written);
-        if (m_outputFailed || !m_out.Commit()) {
-            PrintError(m_out.ProblemText());
+        m_progress.finish(m_written);
+        if (m_outputFailed || !m_out.commit()) {
+            PrintError(m_out.problemText());
             return 1;
         }
         if (m_catalogueFailed) {
@@ -265,17 +265,17 @@ private:
 void PumpRows(BatchRowReader& reader, BatchQueue& queue, BatchSink& sink) {
     qint64 sequence = 0;
     BatchRow row;
-    while (!sink.failed() && reader.Next(row)) {
-        while (queue.InFlight() >= RowsInFlight) {
+    while (!sink.failed() && reader.next(row)) {
+        while (queue.inFlight() >= RowsInFlight) {
             sink.flush();
-            sink.write(*queue.Next(true));
+            sink.write(*queue.next(true));
         }
-        queue.Push(BatchTask{sequence++, std::move(row)});
-        while (const auto answer = queue.Next(false))
+        queue.push(BatchTask{sequence++, std::move(row)});
+        while (const auto answer = queue.next(false))
             sink.write(*answer);
     }
-    queue.Close();
-    while (const auto answer = queue.Next(true))
+    queue.close();
+    while (const auto answer = queue.next(true))
         sink.write(*answer);
 }
 
@@ -299,7 +299,7 @@ bool CanBeReadAgain(const QFile& input) {
 qint64 RowsForProgress(QFile& input, BatchFormat format) {
     if (!isatty(fileno(stderr)) || !CanBeReadAgain(input))
         return 0;
-    const qint64 total = BatchRowReader::CountRows(input, format);
+    const qint64 total = BatchRowReader::countRows(input, format);
     return input.seek(0) ? total : -1;
 }
 
@@ -347,13 +347,13 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
         return 1;
     }
     BatchRowReader reader(input, batch.Format);
-    if (const auto error = reader.Start()) {
+    if (const auto error = reader.start()) {
         PrintError(QStringLiteral("%1: %2").arg(batch.InputPath, *error));
         return 1;
     }
     OutputFile out;
-    if (!out.Open(batch.OutputPath, inputs)) {
-        PrintError(out.ProblemText());
+    if (!out.open(batch.OutputPath, inputs)) {
+        PrintError(out.problemText());
         return 1;
     }
 

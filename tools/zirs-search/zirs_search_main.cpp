@@ -35,8 +35,8 @@ int RunSingleSearch(std::unique_ptr<QCoreApplication>& application, int& argc, c
     // The report's place is checked before the search: a report that could
     // not be written is known before anything is done.
     OutputFile report;
-    if (!options.ReportPath.isEmpty() && !report.Open(options.ReportPath, inputs)) {
-        PrintError(report.ProblemText());
+    if (!options.ReportPath.isEmpty() && !report.open(options.ReportPath, inputs)) {
+        PrintError(report.problemText());
         return 1;
     }
 
@@ -61,8 +61,8 @@ int RunSingleSearch(std::unique_ptr<QCoreApplication>& application, int& argc, c
             PrintError(error);
             return 1;
         }
-        if (!report.Write(pdf) || !report.Commit()) {
-            PrintError(report.ProblemText());
+        if (!report.write(pdf) || !report.commit()) {
+            PrintError(report.problemText());
             return 1;
         }
     }
