@@ -1,5 +1,6 @@
 #include "report-data/report_parameters.h"
 
+#include "report-data/russian_noun_form.h"
 #include "search/search.h"
 
 #include <QStringList>
@@ -198,8 +199,8 @@ TReportParameters BuildReportParameters(const SearchState& state, const SearchIn
 
 QString SatisfiedVariantsText(int admissibleCount, int catalogueCount) {
     // "из 21 известного варианта", "из 24 известных вариантов": after "из"
-    // the genitive is singular only for a number ending in 1 (but not 11).
-    const bool singular = catalogueCount % 10 == 1 && catalogueCount % 100 != 11;
+    // the genitive is singular where the nominative is ("21 вариант").
+    const bool singular = RussianNounForm(catalogueCount) == TNounForm::One;
     return QStringLiteral("Указанным условиям удовлетворяют ") + QString::number(admissibleCount) +
            QStringLiteral(" из ") + QString::number(catalogueCount) +
            (singular ? QStringLiteral(" известного варианта")

@@ -16,10 +16,7 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-// The texts that depend on the search, kept apart from the widgets so the
-// wording rules read on their own.
-QString AddressText(const QString& address);
-QString SubjectText(int subject);
+// "N вариантов.": the variants the roof and work conditions rejected.
 QString RejectedCountText(int rejected);
 
 class TForm4 : public SkinnedWindow {
@@ -47,12 +44,17 @@ protected:
 
 private:
     void fillTable(const TSearchResult& result);
+    void showConsideredCount(int catalogueCount);
     void setCriterionHeading(const QString& heading);
     void placeOnOwner();
 
     QTableWidget* m_grid = nullptr;
     QLabel* m_address = nullptr;
     QLabel* m_subject = nullptr;
+    // "Рассмотрен", "21", "вариант технологии, …": the considered count.
+    QLabel* m_consideredVerb = nullptr;
+    QLabel* m_consideredCount = nullptr;
+    QLabel* m_consideredRest = nullptr;
     QLabel* m_rejected = nullptr;
     QLabel* m_note = nullptr;
     LinkLabel* m_mailLink = nullptr;
