@@ -311,10 +311,7 @@ TForm4::TForm4(QWidget* parent)
     m_printButton->setToolTip(QStringLiteral("Приложение"));
     m_printButton->setAccessibleName(QStringLiteral("Приложение"));
     m_printButton->setCursor(Qt::PointingHandCursor);
-    connect(m_printButton, &QPushButton::clicked, this, [this] {
-        if (onPrint)
-            onPrint();
-    });
+    connect(m_printButton, &QPushButton::clicked, this, &TForm4::printRequested);
 
     // The keyboard: the table, then the print button, then the mail link;
     // Ctrl+P prints from anywhere in the window and Escape closes it.

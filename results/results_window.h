@@ -10,8 +10,6 @@
 #include "widgets/link_label.h"
 #include "widgets/skinned_window.h"
 
-#include <functional>
-
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -34,10 +32,12 @@ public:
     // then shows it without blocking its owner and brings it to the front.
     void ShowSearchResult(const TSearchResult& result, const SearchInputs& request);
 
-    // Run by the print button; the application connects it to the report.
-    std::function<void()> onPrint;
     // Where the mail link sends its "mailto:" target.
     ShellOpener openUrl = OpenWithDesktopShell;
+
+signals:
+    // The print button (or Ctrl+P): the application makes the report.
+    void printRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

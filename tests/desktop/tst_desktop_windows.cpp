@@ -241,7 +241,7 @@ private slots:
             }
         });
         closer.start(20);
-        form1()->show();
+        m_objects->showMainWindow();
         closer.stop();
         QVERIFY(keySent);
         QVERIFY(QTest::qWaitForWindowActive(form1()));

@@ -154,7 +154,7 @@ private slots:
                           splash->isVisible() && !(main && main->isExposed());
             QTest::keyClick(splash.data(), Qt::Key_Space);
         });
-        objects.Form1()->show();
+        objects.showMainWindow();
         QVERIFY(splashAlone);
         QTRY_VERIFY(!splash);
         QVERIFY(!objects.Form5());
