@@ -13,6 +13,11 @@
 
 inline constexpr const char* CatalogueTableName = "Критерии";
 
+// The bundled catalogue holds this many variants. A search counts the
+// catalogue it reads; this figure stands where none was read yet (the
+// results window before its first result).
+inline constexpr int BundledCatalogueSize = 21;
+
 // Every column the system reads, in the order the bundled catalogue declares
 // them.
 enum class TColumn {

@@ -1,5 +1,6 @@
 #include "report-data/report_parameters.h"
 
+#include "catalogue/catalogue_schema.h"
 #include "report-data/russian_noun_form.h"
 #include "search/search.h"
 
@@ -161,7 +162,7 @@ TReportParameters BuildReportParameters(const SearchState& state, const SearchIn
                                         const QString& dateText) {
     TReportRows rows;
     int admissibleCount = 0;
-    int catalogueCount = CatalogueSize;
+    int catalogueCount = BundledCatalogueSize;
     if (state.Result) {
         rows = ReportRowsFromResult(*state.Result);
         admissibleCount = state.Result->AdmissibleCount;

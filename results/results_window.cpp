@@ -1,5 +1,6 @@
 #include "results/results_window.h"
 
+#include "catalogue/catalogue_schema.h"
 #include "engine/criterion_headings.h"
 #include "engine/technology_variant.h"
 #include "report-data/russian_noun_form.h"
@@ -42,7 +43,7 @@ const QRect ConsideredCountGeometry(133, 130, 21, 19);
 const QRect ConsideredRestGeometry(162, 130, 425, 21);
 constexpr int HeaderRowHeight = 75;
 constexpr int DataRowHeight = 160;
-constexpr int CriterionColumn = 3;
+constexpr int CriterionGridColumn = 3;
 
 // The face stands in for Times New Roman with the same design widths, but its
 // rounding can leave a line a few pixels wider than the box laid out for it.
@@ -231,7 +232,7 @@ TForm4::TForm4(QWidget* parent)
                                 Qt::black, QStringLiteral("Рассмотрен"));
     m_consideredCount =
         AddLabel(this, QStringLiteral("Label15"), ConsideredCountGeometry, bold, Qt::black,
-                 QString::number(CatalogueSize), Qt::AlignHCenter | Qt::AlignTop);
+                 QString::number(BundledCatalogueSize), Qt::AlignHCenter | Qt::AlignTop);
     m_consideredRest =
         AddLabel(this, QStringLiteral("Label17"), ConsideredRestGeometry, plain, Qt::black,
                  QStringLiteral("вариант технологии, из них отклонено с учетом "));
@@ -381,7 +382,7 @@ void TForm4::showConsideredCount(int catalogueCount) {
 }
 
 void TForm4::setCriterionHeading(const QString& heading) {
-    m_grid->horizontalHeaderItem(CriterionColumn)->setText(heading);
+    m_grid->horizontalHeaderItem(CriterionGridColumn)->setText(heading);
 }
 
 // Opens centred on the main window (on the screen when there is none), as the

@@ -2,6 +2,7 @@
 // breaks it and silent on rows that keep it, and the bundled catalogue clean.
 
 #include "catalogue/catalogue_filter.h"
+#include "catalogue/catalogue_schema.h"
 #include "tools/zirs-catalogue/catalogue_consistency.h"
 
 #include <QtTest>
@@ -194,7 +195,7 @@ void CatalogueConsistencyTest::bundledCatalogueKeepsEveryRule() {
         RunCatalogueFilter(QStringLiteral(ZIRS_BUILT_CATALOGUE), WholeCatalogueParameters());
     QVERIFY(std::holds_alternative<TFilterResult>(outcome));
     const auto& variants = std::get<TFilterResult>(outcome).Variants;
-    QCOMPARE(int(variants.size()), CatalogueSize);
+    QCOMPARE(int(variants.size()), BundledCatalogueSize);
     for (const TConsistencyFinding& f : CheckCatalogueConsistency(variants))
         qWarning("row %d, %s: %s", f.Row, f.Column.c_str(), f.Text.c_str());
     QVERIFY(CheckCatalogueConsistency(variants).empty());
