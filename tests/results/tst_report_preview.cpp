@@ -7,6 +7,7 @@
 #include "results/report_preview.h"
 #include "results/results_window.h"
 #include "search/search.h"
+#include "tests/results/open_preview.h"
 #include "tests/results/result_cells.h"
 #include "tests/support/program_run.h"
 #include "tests/support/result_builders.h"
@@ -52,28 +53,6 @@ public:
     void showError(QWidget*, const QString& text) override { errors << text; }
     void statusChanged(const QString& text) override { statuses << text; }
 };
-
-// Runs `inPreview` on the preview once it is open, then closes it.
-void WithOpenPreview(const std::function<void()>& openReport,
-                     const std::function<void(ReportPreview&)>& inPreview) {
-    // The status window lets timers run while the pages are laid out, so wait
-    // for the preview to be the modal window before answering it.
-    bool reached = false;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
-        if (!preview || !preview->isVisible())
-            return;
-        poll.stop();
-        reached = true;
-        inPreview(*preview);
-        preview->reject();
-    });
-    poll.start();
-    openReport();
-    QVERIFY(reached);
-}
 
 // The page numbers of a PDF's pages as their footers read, and their sizes.
 QStringList PageFooters(const QString& pdfPath) {
