@@ -8,7 +8,7 @@
 // user's would. The toolkit's logical pixels enter only as the layout's
 // sizes, scaled by the ratio the run expects.
 
-#include "x_desktop.h"
+#include "tests/desktop/x_desktop.h"
 
 #include "report/report_template.h"
 #include "results/report_preview.h"
@@ -246,7 +246,7 @@ private slots:
             }
         });
         closer.start(20);
-        form1()->show();
+        m_objects->showMainWindow();
         closer.stop();
         QVERIFY(keySent);
         QVERIFY(QTest::qWaitForWindowActive(form1()));

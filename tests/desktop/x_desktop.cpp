@@ -1,17 +1,20 @@
-#include "x_desktop.h"
+#include "tests/desktop/x_desktop.h"
 
-#include <QProcess>
+#include "tests/support/program_run.h"
+
 #include <QRegularExpression>
 
 namespace {
 
 QString Run(const QString& program, const QStringList& arguments, bool* ok = nullptr) {
-    QProcess process;
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(10000);
+    ProgramLaunch launch;
+    launch.Program = program;
+    launch.Arguments = arguments;
+    launch.TimeoutMilliseconds = 10000;
+    const ProgramRun run = RunProgram(launch);
     if (ok)
-        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return QString::fromUtf8(process.readAllStandardOutput());
+        *ok = run.ExitCode == 0;
+    return QString::fromUtf8(run.Out);
 }
 
 int Field(const QString& report, const char* name) {

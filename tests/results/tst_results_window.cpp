@@ -512,11 +512,9 @@ private slots:
     void printButtonRunsReport() {
         TForm4 window;
         auto* print = window.findChild<QPushButton*>(QStringLiteral("suiButton5"));
-        QTest::mouseClick(print, Qt::LeftButton); // nothing wired: nothing happens
-        int printed = 0;
-        window.onPrint = [&] { ++printed; };
+        QSignalSpy printed(&window, &TForm4::printRequested);
         QTest::mouseClick(print, Qt::LeftButton);
-        QCOMPARE(printed, 1);
+        QCOMPARE(printed.count(), 1);
     }
 
     // The whole window by keyboard: Tab and Shift+Tab leave the read-only
@@ -564,7 +562,7 @@ private slots:
         TForm4 window;
         int prints = 0;
         int mails = 0;
-        window.onPrint = [&] { ++prints; };
+        connect(&window, &TForm4::printRequested, this, [&] { ++prints; });
         window.openUrl = [&](const QUrl&) { ++mails; };
         window.ShowSearchResult(RankedResult(3, TResultKind::Wald), Request({}, NoSubject));
         QVERIFY(QTest::qWaitForWindowActive(&window));

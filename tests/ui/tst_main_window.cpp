@@ -147,15 +147,15 @@ private slots:
         module = std::make_unique<TDataModule1>();
         module->CataloguePath = folder->filePath(QStringLiteral("database.mdb"));
         QVERIFY(WriteThreeVariantCatalogue(module->CataloguePath));
-        window = std::make_unique<TForm1>();
-        window->setDataModule(module.get());
+        window = std::make_unique<TForm1>(*module);
         messages.clear();
         results.clear();
         stateRefreshes = 0;
-        window->onSearchResult = [this](const TSearchResult& result, const SearchInputs&) {
-            results.append(result);
-        };
-        window->onSearchState = [this](const SearchState&) { ++stateRefreshes; };
+        connect(
+            window.get(), &TForm1::searchResult, this,
+            [this](const TSearchResult& result, const SearchInputs&) { results.append(result); });
+        connect(window.get(), &TForm1::searchStateChanged, this,
+                [this](const SearchState&) { ++stateRefreshes; });
         SetMessageBoxes(&recordedBoxes);
     }
 
@@ -773,11 +773,10 @@ private slots:
     }
 
     void menuCommands() {
-        int aboutShown = 0;
-        window->onAbout = [&] { ++aboutShown; };
+        QSignalSpy about(window.get(), &TForm1::aboutRequested);
         auto* bar = window->findChild<QMenuBar*>();
         bar->actions().at(1)->menu()->actions().at(0)->trigger();
-        QCOMPARE(aboutShown, 1);
+        QCOMPARE(about.count(), 1);
         window->show();
         QSignalSpy closed(window.get(), &TForm1::closed);
         bar->actions().at(0)->menu()->actions().at(0)->trigger();

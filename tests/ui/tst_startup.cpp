@@ -154,7 +154,7 @@ private slots:
                           splash->isVisible() && !(main && main->isExposed());
             QTest::keyClick(splash.data(), Qt::Key_Space);
         });
-        objects.Form1()->show();
+        objects.showMainWindow();
         QVERIFY(splashAlone);
         QTRY_VERIFY(!splash);
         QVERIFY(!objects.Form5());
@@ -197,6 +197,7 @@ private slots:
         objects.Form1()->show();
         TSearchResult result;
         result.AdmissibleCount = 1;
+        result.CatalogueCount = 21;
         result.RejectedCount = 20;
         result.Ranked[0] = {1, "Вариант", "Состав", ""};
         objects.Form4()->ShowSearchResult(result, SearchInputs{});
