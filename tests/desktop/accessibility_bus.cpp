@@ -1,4 +1,4 @@
-#include "accessibility_bus.h"
+#include "tests/desktop/accessibility_bus.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>

@@ -3,8 +3,8 @@
 // accessibility bus (AT-SPI), as a screen reader reads it. Every field, list
 // and check box is named by the text of its label and says what it is.
 
-#include "accessibility_bus.h"
-#include "x_desktop.h"
+#include "tests/desktop/accessibility_bus.h"
+#include "tests/desktop/x_desktop.h"
 
 #include "tests/support/spoken_names.h"
 
