@@ -1,13 +1,13 @@
 // What one batch row costs, step by step, on the bundled catalogue with the
 // README's Wald request (8 admissible variants, all 15 criteria): reading
-// the JSON line, the prepared filter query on a kept connection, the rest of
+// the JSON line, the prepared filter query in a kept session, the rest of
 // the search (validation, criteria, engine), and the answer line. The sum is
 // the single-core cost per row that `zirs-search --batch --jobs 1` pays
 // besides reading and writing its streams.
 //
 //   batch_cost_bench [CATALOGUE]   (default: database.mdb)
 
-#include "search/catalogue.h"
+#include "catalogue/catalogue_file.h"
 #include "search/filter_parameters.h"
 #include "search/search.h"
 #include "tools/search-tool/batch_answer.h"
@@ -39,8 +39,8 @@ TFilterParameters WaldParameters() {
     return BindFilterParameters(std::get<TSearchRequest>(request));
 }
 
-void OpenOrSkip(TCatalogueConnection& connection, benchmark::State& state) {
-    if (const auto error = connection.Open(CataloguePath))
+void OpenOrSkip(CatalogueFilterSession& session, benchmark::State& state) {
+    if (const auto error = session.open(CataloguePath))
         state.SkipWithError(error->Text.toUtf8().constData());
 }
 
@@ -50,25 +50,20 @@ void ReadRow(benchmark::State& state) {
 }
 
 void FilterQuery(benchmark::State& state) {
-    TCatalogueConnection connection;
-    OpenOrSkip(connection, state);
+    CatalogueFilterSession session;
+    OpenOrSkip(session, state);
     const TFilterParameters parameters = WaldParameters();
-    int rows = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(connection.Filter(parameters, rows));
+        benchmark::DoNotOptimize(session.filter(parameters));
 }
 
 // The whole search with the filter's answer handed over from memory: what
 // the search costs besides the query.
 void SearchWithoutQuery(benchmark::State& state) {
-    TCatalogueConnection connection;
-    OpenOrSkip(connection, state);
-    int catalogueRows = 0;
-    const TCatalogueOutcome variants = connection.Filter(WaldParameters(), catalogueRows);
-    const CatalogueFilterFunction filter = [&](const TFilterParameters&, int& rows) {
-        rows = catalogueRows;
-        return variants;
-    };
+    CatalogueFilterSession session;
+    OpenOrSkip(session, state);
+    const TCatalogueOutcome variants = session.filter(WaldParameters());
+    const CatalogueFilterFunction filter = [&](const TFilterParameters&) { return variants; };
     const SearchInputs inputs = *WaldRow().Inputs;
     for (auto _ : state) {
         SearchInputs in = inputs;
@@ -78,14 +73,13 @@ void SearchWithoutQuery(benchmark::State& state) {
 }
 
 void AnswerLine(benchmark::State& state) {
-    TCatalogueConnection connection;
-    OpenOrSkip(connection, state);
+    CatalogueFilterSession session;
+    OpenOrSkip(session, state);
     const BatchRow row = WaldRow();
     BatchOutcome outcome;
     outcome.Inputs = *row.Inputs;
     outcome.Outcome = RunSearchWith(
-        outcome.Inputs,
-        [&](const TFilterParameters& p, int& rows) { return connection.Filter(p, rows); },
+        outcome.Inputs, [&](const TFilterParameters& p) { return session.filter(p); },
         outcome.State);
     for (auto _ : state)
         benchmark::DoNotOptimize(BatchJsonLine(row, &outcome));
@@ -93,10 +87,10 @@ void AnswerLine(benchmark::State& state) {
 
 // All of it for one row, as a worker does it.
 void WholeRow(benchmark::State& state) {
-    TCatalogueConnection connection;
-    OpenOrSkip(connection, state);
-    const CatalogueFilterFunction filter = [&](const TFilterParameters& p, int& rows) {
-        return connection.Filter(p, rows);
+    CatalogueFilterSession session;
+    OpenOrSkip(session, state);
+    const CatalogueFilterFunction filter = [&](const TFilterParameters& p) {
+        return session.filter(p);
     };
     for (auto _ : state) {
         const BatchRow row = *ReadJsonLinesRow(WaldLine, 1);

@@ -2,6 +2,7 @@
 // catalogue variants admissible and all 15 criteria active. Goal: a median
 // under 100 microseconds per search.
 
+#include "catalogue/catalogue_schema.h"
 #include "engine/normalization.h"
 #include "engine/ranking.h"
 
@@ -17,7 +18,7 @@ TCandidateSet FullCatalogue() {
     TCandidateSet set;
     set.ActiveInternal.fill(true);
     set.ActiveExternal.fill(true);
-    for (int v = 0; v < CatalogueSize; ++v) {
+    for (int v = 0; v < BundledCatalogueSize; ++v) {
         TTechnologyVariant variant;
         variant.Name = "Вариант " + std::to_string(v + 1);
         variant.ProcessComposition = "Состав варианта " + std::to_string(v + 1);

@@ -1,6 +1,12 @@
 #pragma once
 // The elimination behind DetMatrix and the cofactors of ReversMatrix, on
 // plain row-major blocks of doubles. Internal to the matrix routines.
+//
+// The cofactors share the stages of their eliminations (MinorDeterminants)
+// only for speed: each minor eliminated on its own gives the same bits but
+// takes the engine on a full catalogue (bench/engine_bench, 21 variants,
+// 15 criteria) from about 70 to about 105 microseconds on a two-core
+// machine, past the 100 the search is allowed.
 
 #include <cstddef>
 #include <vector>

@@ -66,11 +66,8 @@ void FillGameMatrix(const TNormalizedMatrix& internal, const TNormalizedMatrix& 
     for (std::size_t r = 0; r < count; ++r) {
         const TNormalizedRow& source = internal.Rows[r];
         TNormalizedRow& row = game.Rows[r];
-        // Usually already in place: the normalization laid the rows out.
-        if (row.Name != source.Name)
-            row.Name = source.Name;
-        if (row.ProcessComposition != source.ProcessComposition)
-            row.ProcessComposition = source.ProcessComposition;
+        row.Name = source.Name;
+        row.ProcessComposition = source.ProcessComposition;
         const double laplace = KeyOf(source);
         double wald = laplace;
         row.Cells.clear();
@@ -111,7 +108,6 @@ TSearchResult RankVariants(TNormalizedMatrix& internal, TNormalizedMatrix& exter
                            TNormalizedMatrix& game) {
     TSearchResult result;
     result.AdmissibleCount = static_cast<int>(internal.Rows.size());
-    result.RejectedCount = CatalogueSize - result.AdmissibleCount;
     result.InternalHeadings = HeadingsOf(internal);
 
     if (external.Columns.empty()) {
@@ -135,7 +131,6 @@ TSearchResult MakeSingleResult(const TTechnologyVariant& only) {
     TSearchResult result;
     result.Kind = TResultKind::Single;
     result.AdmissibleCount = 1;
-    result.RejectedCount = CatalogueSize - 1;
     result.CriterionHeading = NoCriterionHeading;
     for (std::size_t p = 0; p < result.Ranked.size(); ++p)
         result.Ranked[p].Place = static_cast<int>(p) + 1;

@@ -11,7 +11,8 @@ void SortByCriterion(TNormalizedMatrix& matrix);
 
 // Fills the game matrix and its Wald column when external factors remain
 // (sorting the game matrix), otherwise sorts the internal matrix by its
-// Laplace column; returns the ranked result.
+// Laplace column; returns the ranked result (the search adds the catalogue's
+// counts).
 TSearchResult RankVariants(TNormalizedMatrix& internal, TNormalizedMatrix& external,
                            TNormalizedMatrix& game);
 

@@ -23,10 +23,12 @@ struct TRankedVariant {
 struct TSearchResult {
     TResultKind Kind = TResultKind::Single;
     int AdmissibleCount = 0;
+    // The number of variants in the catalogue the search read (the figure
+    // the results window and the report give as "known") and how many of
+    // them the conditions rejected: the search counts both from the
+    // catalogue it read, the engine knows no catalogue.
+    int CatalogueCount = 0;
     int RejectedCount = 0;
-    // The number of variants in the catalogue the search read: the figure
-    // the results window and the report give as "known".
-    int CatalogueCount = CatalogueSize;
     std::string CriterionHeading;
     std::array<TRankedVariant, RankedPlaceCount> Ranked;
     std::vector<std::string> InternalHeadings; // ranked kinds only

@@ -10,9 +10,6 @@
 
 constexpr int InternalCriterionCount = 10;
 constexpr int ExternalFactorCount = 5;
-// The bundled catalogue holds this many variants. A search takes the figure
-// from the catalogue it reads; this one stands where no catalogue was read.
-constexpr int CatalogueSize = 21;
 
 struct TTechnologyVariant {
     std::string Name;

@@ -194,8 +194,8 @@ Edge AsCurve(const Edge& edge) {
     return curve;
 }
 
-} // namespace
-
+// Twips of `frameArea` to the pixels of `area`: the whole frame area, scaled
+// by one factor, centred.
 QTransform ShowAllTransform(const Rect& frameArea, const QRectF& area) {
     const double width = double(frameArea.width());
     const double height = double(frameArea.height());
@@ -206,6 +206,8 @@ QTransform ShowAllTransform(const Rect& frameArea, const QRectF& area) {
     const double dy = area.y() + (area.height() - height * scale) / 2 - frameArea.yMin * scale;
     return QTransform(scale, 0, 0, scale, dx, dy);
 }
+
+} // namespace
 
 MoviePainter::MoviePainter(const Movie& movie) : m_movie(movie) {}
 

@@ -27,10 +27,6 @@ class QRectF;
 
 namespace movie {
 
-// Twips of `frameArea` to the pixels of `area`: the whole frame area, scaled
-// by one factor, centred.
-QTransform ShowAllTransform(const Rect& frameArea, const QRectF& area);
-
 class MoviePainter {
 public:
     explicit MoviePainter(const Movie& movie);

@@ -64,14 +64,14 @@ void SwfWriter::string(const std::string& text) {
     m_data.push_back(0);
 }
 
-int SwfWriter::UnsignedBits(std::uint32_t value) {
+int SwfWriter::unsignedBitsNeeded(std::uint32_t value) {
     int count = 1;
     while (count < 32 && (value >> count) != 0)
         ++count;
     return count;
 }
 
-int SwfWriter::SignedBits(std::int64_t value) {
+int SwfWriter::signedBitsNeeded(std::int64_t value) {
     int count = 1;
     while (count < 32 &&
            (value < -(std::int64_t(1) << (count - 1)) || value >= (std::int64_t(1) << (count - 1))))
@@ -81,8 +81,8 @@ int SwfWriter::SignedBits(std::int64_t value) {
 
 void SwfWriter::rect(const Rect& r) {
     align();
-    const int size =
-        std::max({SignedBits(r.xMin), SignedBits(r.xMax), SignedBits(r.yMin), SignedBits(r.yMax)});
+    const int size = std::max({signedBitsNeeded(r.xMin), signedBitsNeeded(r.xMax),
+                               signedBitsNeeded(r.yMin), signedBitsNeeded(r.yMax)});
     bits(size, 5);
     for (std::int32_t v : {r.xMin, r.xMax, r.yMin, r.yMax})
         signedBits(v, size);
@@ -94,7 +94,7 @@ void SwfWriter::matrix(const Matrix& m) {
     const bool scaled = m.a != 1 || m.d != 1;
     bits(scaled, 1);
     if (scaled) {
-        const int size = std::max(SignedBits(Fixed16(m.a)), SignedBits(Fixed16(m.d)));
+        const int size = std::max(signedBitsNeeded(Fixed16(m.a)), signedBitsNeeded(Fixed16(m.d)));
         bits(size, 5);
         signedBits(Fixed16(m.a), size);
         signedBits(Fixed16(m.d), size);
@@ -102,14 +102,14 @@ void SwfWriter::matrix(const Matrix& m) {
     const bool rotated = m.b != 0 || m.c != 0;
     bits(rotated, 1);
     if (rotated) {
-        const int size = std::max(SignedBits(Fixed16(m.b)), SignedBits(Fixed16(m.c)));
+        const int size = std::max(signedBitsNeeded(Fixed16(m.b)), signedBitsNeeded(Fixed16(m.c)));
         bits(size, 5);
         signedBits(Fixed16(m.b), size);
         signedBits(Fixed16(m.c), size);
     }
     const auto tx = static_cast<std::int32_t>(std::lround(m.tx));
     const auto ty = static_cast<std::int32_t>(std::lround(m.ty));
-    const int size = tx == 0 && ty == 0 ? 0 : std::max(SignedBits(tx), SignedBits(ty));
+    const int size = tx == 0 && ty == 0 ? 0 : std::max(signedBitsNeeded(tx), signedBitsNeeded(ty));
     bits(size, 5);
     signedBits(tx, size);
     signedBits(ty, size);
@@ -132,9 +132,9 @@ void SwfWriter::colorTransform(const ColorTransform& t, bool withAlpha) {
         std::any_of(adds.begin(), adds.end(), [](std::int32_t v) { return v != 0; });
     int size = 1;
     for (std::int32_t v : muls)
-        size = hasMul ? std::max(size, SignedBits(v)) : size;
+        size = hasMul ? std::max(size, signedBitsNeeded(v)) : size;
     for (std::int32_t v : adds)
-        size = hasAdd ? std::max(size, SignedBits(v)) : size;
+        size = hasAdd ? std::max(size, signedBitsNeeded(v)) : size;
     bits(hasAdd, 1);
     bits(hasMul, 1);
     bits(size, 4);
@@ -437,7 +437,7 @@ void ShapeWriter::writeStyles(SwfWriter& out, const Group& group) const {
 void ShapeWriter::writeRecords(SwfWriter& out, bool withStyles) const {
     auto bitsFor = [](const Group& group, bool fills) {
         const std::size_t n = fills ? group.fills.size() : group.lines.size();
-        return n == 0 ? 0 : SwfWriter::UnsignedBits(static_cast<std::uint32_t>(n));
+        return n == 0 ? 0 : SwfWriter::unsignedBitsNeeded(static_cast<std::uint32_t>(n));
     };
     const Group glyphGroup{{FillStyle()}, {}};
     const Group& first = withStyles ? m_groups.front() : glyphGroup;
@@ -455,8 +455,8 @@ void ShapeWriter::writeRecords(SwfWriter& out, bool withStyles) const {
             out.bits(record.fill0 >= 0, 1);
             out.bits(record.move, 1);
             if (record.move) {
-                const int size =
-                    std::max(SwfWriter::SignedBits(record.x), SwfWriter::SignedBits(record.y));
+                const int size = std::max(SwfWriter::signedBitsNeeded(record.x),
+                                          SwfWriter::signedBitsNeeded(record.y));
                 out.bits(size, 5);
                 out.signedBits(record.x, size);
                 out.signedBits(record.y, size);
@@ -476,8 +476,8 @@ void ShapeWriter::writeRecords(SwfWriter& out, bool withStyles) const {
                 out.bits(lineBits, 4);
             }
         } else if (record.kind == Record::Straight) {
-            const int size =
-                std::max({SwfWriter::SignedBits(record.x), SwfWriter::SignedBits(record.y), 2});
+            const int size = std::max(
+                {SwfWriter::signedBitsNeeded(record.x), SwfWriter::signedBitsNeeded(record.y), 2});
             out.bits(1, 1);
             out.bits(1, 1);
             out.bits(size - 2, 4);
@@ -485,9 +485,9 @@ void ShapeWriter::writeRecords(SwfWriter& out, bool withStyles) const {
             out.signedBits(record.x, size);
             out.signedBits(record.y, size);
         } else {
-            const int size =
-                std::max({SwfWriter::SignedBits(record.cx), SwfWriter::SignedBits(record.cy),
-                          SwfWriter::SignedBits(record.x), SwfWriter::SignedBits(record.y), 2});
+            const int size = std::max(
+                {SwfWriter::signedBitsNeeded(record.cx), SwfWriter::signedBitsNeeded(record.cy),
+                 SwfWriter::signedBitsNeeded(record.x), SwfWriter::signedBitsNeeded(record.y), 2});
             out.bits(1, 1);
             out.bits(0, 1);
             out.bits(size - 2, 4);

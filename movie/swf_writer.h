@@ -30,8 +30,8 @@ public:
     void rgba(Rgba colour);
 
     // Bits that hold every value given (at least 1).
-    static int UnsignedBits(std::uint32_t value);
-    static int SignedBits(std::int64_t value);
+    static int unsignedBitsNeeded(std::uint32_t value);
+    static int signedBitsNeeded(std::int64_t value);
 
     const std::vector<std::uint8_t>& data();
 

@@ -261,10 +261,10 @@ TitleTags MakeTitle() {
     text.u16(TitleText);
     text.rect(PixelRect((Width - width) / 2 - 4, 30, width + 8, 70));
     text.matrix(Matrix());
-    const int glyphBits = SwfWriter::UnsignedBits(static_cast<std::uint32_t>(glyphs.size()));
+    const int glyphBits = SwfWriter::unsignedBitsNeeded(static_cast<std::uint32_t>(glyphs.size()));
     int advanceBits = 1;
     for (const QPointF& advance : advances)
-        advanceBits = std::max(advanceBits, SwfWriter::SignedBits(Tw(advance.x() * scale)));
+        advanceBits = std::max(advanceBits, SwfWriter::signedBitsNeeded(Tw(advance.x() * scale)));
     text.u8(static_cast<std::uint8_t>(glyphBits));
     text.u8(static_cast<std::uint8_t>(advanceBits));
     text.u8(0x80 | 0x08 | 0x04 | 0x02 | 0x01); // font, colour, x and y

@@ -130,6 +130,19 @@ QRectF ClipRect(const TReportItem& item, const QString& text, const QRectF& box,
     return box.adjusted(0, 0, extra, 0);
 }
 
+// The item's box in device units on a device of the given resolution; a
+// one-line item is one line of its font high.
+QRectF ReportItemRect(const TReportItem& item, double dotsPerInchX, double dotsPerInchY,
+                      QPaintDevice* device) {
+    const double left = ToDots(item.Left, dotsPerInchX);
+    const double top = ToDots(item.Top, dotsPerInchY);
+    const double width = ToDots(item.Width, dotsPerInchX);
+    if (item.isBox())
+        return QRectF(left, top, width, ToDots(item.Height, dotsPerInchY));
+    const QFontMetricsF metrics(ReportItemFont(item), device);
+    return QRectF(left, top, width, metrics.height());
+}
+
 } // namespace
 
 QFont ReportItemFont(const TReportItem& item) {
@@ -145,17 +158,6 @@ QString ReportItemText(const TReportItem& item, const TReportParameters& paramet
     if (item.Kind == TReportItemKind::ParameterText || item.Kind == TReportItemKind::ParameterMemo)
         return parameters.value(item.Parameter);
     return item.Text;
-}
-
-QRectF ReportItemRect(const TReportItem& item, double dotsPerInchX, double dotsPerInchY,
-                      QPaintDevice* device) {
-    const double left = ToDots(item.Left, dotsPerInchX);
-    const double top = ToDots(item.Top, dotsPerInchY);
-    const double width = ToDots(item.Width, dotsPerInchX);
-    if (item.isBox())
-        return QRectF(left, top, width, ToDots(item.Height, dotsPerInchY));
-    const QFontMetricsF metrics(ReportItemFont(item), device);
-    return QRectF(left, top, width, metrics.height());
 }
 
 TPlacedText PlaceReportText(const TReportPage& page, const TReportItem& item, const QString& text,

@@ -3,7 +3,7 @@
 // PDF). The painter's origin must be the sheet's top-left corner; sizes come
 // from the device's resolution, so one template serves every device.
 
-#include "report/report_parameters.h"
+#include "report-data/report_parameters.h"
 #include "report/report_template.h"
 
 #include <QFont>
@@ -23,11 +23,6 @@ QFont ReportItemFont(const TReportItem& item);
 
 // The text an item shows: its fixed text, or its parameter's value.
 QString ReportItemText(const TReportItem& item, const TReportParameters& parameters);
-
-// The item's box in device units on a device of the given resolution; a
-// one-line item is one line of its font high.
-QRectF ReportItemRect(const TReportItem& item, double dotsPerInchX, double dotsPerInchY,
-                      QPaintDevice* device);
 
 // How an item's text is set on its page: the font it is drawn in, the text
 // (cut after a whole word with a closing "…" only when even the smallest size

@@ -48,8 +48,8 @@ QString ReadFace(const QString& text) {
     return text;
 }
 
-} // namespace
-
+// Reads a template from its JSON text; on a malformed text returns an empty
+// template and says why in `error`.
 TReportTemplate ParseReportTemplate(const QByteArray& json, QString* error) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
@@ -93,6 +93,8 @@ TReportTemplate ParseReportTemplate(const QByteArray& json, QString* error) {
     }
     return report;
 }
+
+} // namespace
 
 TReportCell ReportItemCell(const TReportPage& page, const TReportItem& item) {
     // A one-line item has no height of its own; its middle lies in its line.

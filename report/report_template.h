@@ -61,9 +61,5 @@ struct TReportCell {
 };
 TReportCell ReportItemCell(const TReportPage& page, const TReportItem& item);
 
-// Reads a template from its JSON text; on a malformed text returns an empty
-// template and says why in `error`.
-TReportTemplate ParseReportTemplate(const QByteArray& json, QString* error);
-
 // The template built into the program, read once.
 const TReportTemplate& BuiltInReportTemplate();

@@ -37,9 +37,13 @@ QAction* AddAction(QToolBar* bar, const QString& name, const QString& text,
     return action;
 }
 
+// The folder the save dialog opens in: the user's documents where that
+// folder exists, else the home folder. A missing documents folder would leave
+// the dialog in the working directory, which for an installed program is the
+// catalogue's system folder.
 QString DocumentsFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 QString TodaysFileName() {

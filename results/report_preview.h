@@ -4,7 +4,7 @@
 // set-up) and saving to PDF, every command at hand by keyboard, and the status
 // window that follows the pages being laid out.
 
-#include "report/report_parameters.h"
+#include "report-data/report_parameters.h"
 #include "report/report_template.h"
 
 #include <QDialog>

@@ -1,11 +1,14 @@
 #include "results/results_window.h"
 
+#include "catalogue/catalogue_schema.h"
 #include "engine/criterion_headings.h"
 #include "engine/technology_variant.h"
+#include "report-data/russian_noun_form.h"
 #include "results/cell_text.h"
 #include "results/considered_count.h"
 #include "widgets/contacts.h"
 #include "widgets/window_look.h"
+#include "widgets/window_placement.h"
 #include "widgets/windows_fonts.h"
 
 #include <QClipboard>
@@ -15,12 +18,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,9 +37,13 @@ const QRect GridGeometry(87, 201, 781, 399);
 const QRect NoteGeometry(28, 640, 656, 21);
 const QRect MailLinkGeometry(28, 675, 271, 21);
 const QRect PrintButtonGeometry(937, 36, 49, 37);
+// The line "Рассмотрен 21 вариант технологии, …" as laid out for 21.
+const QRect ConsideredVerbGeometry(28, 130, 106, 21);
+const QRect ConsideredCountGeometry(133, 130, 21, 19);
+const QRect ConsideredRestGeometry(162, 130, 425, 21);
 constexpr int HeaderRowHeight = 75;
 constexpr int DataRowHeight = 160;
-constexpr int CriterionColumn = 3;
+constexpr int CriterionGridColumn = 3;
 
 // The face stands in for Times New Roman with the same design widths, but its
 // rounding can leave a line a few pixels wider than the box laid out for it.
@@ -142,8 +149,22 @@ QString FromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-} // namespace
+int Ceil(qreal width) {
+    return static_cast<int>(std::ceil(width));
+}
 
+// The heading of the criterion column: a single variant has no criterion, a
+// ranking names its own (or, where the result gives none, its kind's).
+QString CriterionHeadingOf(const TSearchResult& result) {
+    if (result.Kind == TResultKind::Single)
+        return QString::fromUtf8(NoCriterionHeading);
+    if (!result.CriterionHeading.empty())
+        return FromUtf8(result.CriterionHeading);
+    return QString::fromUtf8(result.Kind == TResultKind::Wald ? WaldHeading : LaplaceHeading);
+}
+
+// The texts that depend on the search, kept apart from the widgets so the
+// wording rules read on their own.
 QString AddressText(const QString& address) {
     return address.isEmpty() ? QStringLiteral("адрес не указан") : address;
 }
@@ -161,23 +182,24 @@ QString SubjectText(int subject) {
     }
 }
 
-// Russian agrees the noun with the number; the window's wording
-// distinguishes only 2, 3 and 4 from every other count up to 20. A
-// larger catalogue can reject more: from 21 on the noun agrees as Russian
-// has it (21 вариант, 22 варианта, 25 вариантов, 111 вариантов).
+} // namespace
+
+// The noun agrees with the number as Russian has it (21 вариант,
+// 22 варианта, 25 вариантов), but for 1: the window has always written
+// "1 вариантов.", distinguishing only 2, 3 and 4 up to 20.
 QString RejectedCountText(int rejected) {
-    if (rejected > 20) {
-        const int lastTwo = rejected % 100;
-        const int last = rejected % 10;
-        if (last == 1 && lastTwo != 11)
-            return QString::number(rejected) + QStringLiteral(" вариант.");
-        if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-            return QString::number(rejected) + QStringLiteral(" варианта.");
-        return QString::number(rejected) + QStringLiteral(" вариантов.");
+    TNounForm form = RussianNounForm(rejected);
+    if (rejected == 1)
+        form = TNounForm::Many;
+    switch (form) {
+    case TNounForm::One:
+        return QString::number(rejected) + QStringLiteral(" вариант.");
+    case TNounForm::Few:
+        return QString::number(rejected) + QStringLiteral(" варианта.");
+    case TNounForm::Many:
+        break;
     }
-    const bool few = rejected >= 2 && rejected <= 4;
-    return QString::number(rejected) +
-           (few ? QStringLiteral(" варианта.") : QStringLiteral(" вариантов."));
+    return QString::number(rejected) + QStringLiteral(" вариантов.");
 }
 
 TForm4::TForm4(QWidget* parent)
@@ -185,6 +207,10 @@ TForm4::TForm4(QWidget* parent)
                     SystemMenuButton | CloseButton | MaximiseButton | MinimiseButton, parent) {
     Describe(this, QStringLiteral("TForm4"));
     resize(ClientWidth, ClientHeight);
+    // The table stretches with the window, so a screen smaller than the
+    // window can still show the whole of it.
+    setResizable(true);
+    setMinimumSize(MinimumWidth, MinimumHeight);
 
     const QFont title = TimesFont(21);
     const QFont plain = TimesFont(19);
@@ -202,12 +228,14 @@ TForm4::TForm4(QWidget* parent)
     AddLabel(this, QStringLiteral("Label7"), {28, 102, 137, 21}, plain, Qt::black,
              QStringLiteral("Субъект поиска: "));
     m_subject = AddLabel(this, QStringLiteral("Label8"), {171, 102, 157, 22}, bold, Qt::black, {});
-    AddLabel(this, QStringLiteral("Label9"), {28, 130, 106, 21}, plain, Qt::black,
-             QStringLiteral("Рассмотрен"));
-    AddLabel(this, QStringLiteral("Label15"), {133, 130, 21, 19}, bold, Qt::black,
-             QString::number(CatalogueSize), Qt::AlignHCenter | Qt::AlignTop);
-    AddLabel(this, QStringLiteral("Label17"), {162, 130, 425, 21}, plain, Qt::black,
-             QStringLiteral("вариант технологии, из них отклонено с учетом "));
+    m_consideredVerb = AddLabel(this, QStringLiteral("Label9"), ConsideredVerbGeometry, plain,
+                                Qt::black, QStringLiteral("Рассмотрен"));
+    m_consideredCount =
+        AddLabel(this, QStringLiteral("Label15"), ConsideredCountGeometry, bold, Qt::black,
+                 QString::number(BundledCatalogueSize), Qt::AlignHCenter | Qt::AlignTop);
+    m_consideredRest =
+        AddLabel(this, QStringLiteral("Label17"), ConsideredRestGeometry, plain, Qt::black,
+                 QStringLiteral("вариант технологии, из них отклонено с учетом "));
     AddLabel(this, QStringLiteral("Label11"), {28, 157, 520, 21}, plain, Qt::black,
              QStringLiteral("технического состояния кровли и условий производства работ: "));
     m_rejected =
@@ -221,6 +249,10 @@ TForm4::TForm4(QWidget* parent)
     m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setWordWrap(true);
+    // A read-only table is one stop of the tab order: the arrows move inside
+    // it, Tab and Shift+Tab leave it for the next control.
+    m_grid->setTabKeyNavigation(false);
+    m_grid->setAccessibleName(firstLine + QStringLiteral("ремонта многослойной кровли здания"));
     m_grid->setTextElideMode(Qt::ElideNone);
     // Cells keep their 160-pixel rows: a text longer than its cell shows its
     // whole lines and an ellipsis, and the whole text in a tool tip or on the
@@ -280,21 +312,33 @@ TForm4::TForm4(QWidget* parent)
     m_printButton->setToolTip(QStringLiteral("Приложение"));
     m_printButton->setAccessibleName(QStringLiteral("Приложение"));
     m_printButton->setCursor(Qt::PointingHandCursor);
-    connect(m_printButton, &QPushButton::clicked, this, [this] {
-        if (onPrint)
-            onPrint();
+    connect(m_printButton, &QPushButton::clicked, this, &TForm4::printRequested);
+
+    // The keyboard: the table, then the print button, then the mail link;
+    // Ctrl+P prints from anywhere in the window and Escape closes it.
+    setTabOrder(m_grid, m_printButton);
+    setTabOrder(m_printButton, m_mailLink);
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    connect(print, &QShortcut::activated, m_printButton, [this] {
+        if (m_printButton->isEnabled())
+            m_printButton->animateClick();
     });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void TForm4::ShowSearchResult(const TSearchResult& result, const SearchInputs& request) {
     fillTable(result);
     ShowWholeOrElided(m_address, AddressText(request.Address));
     ShowWholeOrElided(m_subject, SubjectText(request.Subject));
-    ShowConsideredCount(this, result.CatalogueCount);
+    showConsideredCount(result.CatalogueCount);
     ShowWholeOrElided(m_rejected, RejectedCountText(result.RejectedCount));
 
     if (!isVisible())
         placeOnOwner();
+    // A new result is read from the top: the keyboard starts in the table,
+    // one Tab away from the print button.
+    m_grid->setFocus(Qt::OtherFocusReason);
     // A minimised window comes back; a maximised one stays maximised.
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -304,25 +348,9 @@ void TForm4::ShowSearchResult(const TSearchResult& result, const SearchInputs& r
 
 void TForm4::fillTable(const TSearchResult& result) {
     const int rows = ShownPlaceCount(result);
-    if (result.Kind == TResultKind::Single) {
-        const TRankedVariant& only = result.Ranked[0];
-        m_grid->setRowCount(rows);
-        m_grid->setItem(0, 0, CellItem(QStringLiteral("1"), Qt::AlignHCenter));
-        m_grid->setItem(0, 1, CellItem(FromUtf8(only.Name), Qt::AlignLeft));
-        m_grid->setItem(0, 2, CellItem(FromUtf8(only.ProcessComposition), Qt::AlignLeft));
-        setCriterionHeading(QString::fromUtf8(NoCriterionHeading));
-        m_grid->setItem(0, CriterionColumn, CellItem(QString(), Qt::AlignHCenter));
-        m_grid->scrollToTop();
-        return;
-    }
-
     m_grid->setRowCount(rows);
     m_grid->scrollToTop();
-    QString heading = FromUtf8(result.CriterionHeading);
-    if (heading.isEmpty())
-        heading =
-            QString::fromUtf8(result.Kind == TResultKind::Wald ? WaldHeading : LaplaceHeading);
-    setCriterionHeading(heading);
+    setCriterionHeading(CriterionHeadingOf(result));
     for (int row = 0; row < rows; ++row) {
         const TRankedVariant& ranked = result.Ranked[static_cast<std::size_t>(row)];
         m_grid->setItem(row, 0, CellItem(QString::number(row + 1), Qt::AlignHCenter));
@@ -332,20 +360,39 @@ void TForm4::fillTable(const TSearchResult& result) {
     }
 }
 
+// The places as laid out fit "Рассмотрен 21": a longer verb or number pushes
+// what follows to the right by its extra width instead of overlapping it.
+void TForm4::showConsideredCount(int catalogueCount) {
+    const ConsideredCountTexts texts = ConsideredCountWording(catalogueCount);
+    m_consideredVerb->setText(texts.Verb);
+    m_consideredCount->setText(texts.Count);
+    m_consideredRest->setText(texts.Rest);
+    const QFontMetricsF verbMetrics(m_consideredVerb->font());
+    const QFontMetricsF countMetrics(m_consideredCount->font());
+    const int verbExtra =
+        std::max(0, Ceil(verbMetrics.horizontalAdvance(texts.Verb)) -
+                        Ceil(verbMetrics.horizontalAdvance(QStringLiteral("Рассмотрен"))));
+    const int countExtra =
+        std::max(0, Ceil(countMetrics.horizontalAdvance(texts.Count)) -
+                        Ceil(countMetrics.horizontalAdvance(QStringLiteral("21"))));
+    m_consideredVerb->setGeometry(ConsideredVerbGeometry.adjusted(0, 0, verbExtra, 0));
+    m_consideredCount->setGeometry(
+        ConsideredCountGeometry.translated(verbExtra, 0).adjusted(0, 0, countExtra, 0));
+    m_consideredRest->setGeometry(ConsideredRestGeometry.translated(verbExtra + countExtra, 0));
+}
+
 void TForm4::setCriterionHeading(const QString& heading) {
-    m_grid->horizontalHeaderItem(CriterionColumn)->setText(heading);
+    m_grid->horizontalHeaderItem(CriterionGridColumn)->setText(heading);
 }
 
 // Opens centred on the main window (on the screen when there is none), as the
-// window that called it up.
+// window that called it up, and with its title bar on the screen, from which
+// a window larger than the screen is maximised or resized to fit.
 void TForm4::placeOnOwner() {
-    QRect area;
     if (QWidget* owner = parentWidget(); owner && owner->isVisible())
-        area = owner->frameGeometry();
-    else if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        PlaceCentred(this, owner->frameGeometry().center());
+    else
+        PlaceCentred(this);
 }
 
 void TForm4::resizeEvent(QResizeEvent* event) {

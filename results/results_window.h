@@ -10,16 +10,11 @@
 #include "widgets/link_label.h"
 #include "widgets/skinned_window.h"
 
-#include <functional>
-
 class QLabel;
 class QPushButton;
 class QTableWidget;
 
-// The texts that depend on the search, kept apart from the widgets so the
-// wording rules read on their own.
-QString AddressText(const QString& address);
-QString SubjectText(int subject);
+// "N вариантов.": the variants the roof and work conditions rejected.
 QString RejectedCountText(int rejected);
 
 class TForm4 : public SkinnedWindow {
@@ -27,6 +22,9 @@ class TForm4 : public SkinnedWindow {
 public:
     static constexpr int ClientWidth = 995;
     static constexpr int ClientHeight = 751;
+    // The smallest the user can make it, as the main window.
+    static constexpr int MinimumWidth = 143;
+    static constexpr int MinimumHeight = 36;
 
     explicit TForm4(QWidget* parent = nullptr);
 
@@ -34,22 +32,29 @@ public:
     // then shows it without blocking its owner and brings it to the front.
     void ShowSearchResult(const TSearchResult& result, const SearchInputs& request);
 
-    // Run by the print button; the application connects it to the report.
-    std::function<void()> onPrint;
     // Where the mail link sends its "mailto:" target.
     ShellOpener openUrl = OpenWithDesktopShell;
+
+signals:
+    // The print button (or Ctrl+P): the application makes the report.
+    void printRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fillTable(const TSearchResult& result);
+    void showConsideredCount(int catalogueCount);
     void setCriterionHeading(const QString& heading);
     void placeOnOwner();
 
     QTableWidget* m_grid = nullptr;
     QLabel* m_address = nullptr;
     QLabel* m_subject = nullptr;
+    // "Рассмотрен", "21", "вариант технологии, …": the considered count.
+    QLabel* m_consideredVerb = nullptr;
+    QLabel* m_consideredCount = nullptr;
+    QLabel* m_consideredRest = nullptr;
     QLabel* m_rejected = nullptr;
     QLabel* m_note = nullptr;
     LinkLabel* m_mailLink = nullptr;

@@ -12,7 +12,7 @@ set -euo pipefail
 seconds=${1:-20}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
-targets=(fuzz_search_request fuzz_rounded_value fuzz_key_filters fuzz_catalogue fuzz_legacy_report fuzz_batch_reader fuzz_movie)
+targets=(fuzz_search_request fuzz_rounded_value fuzz_key_filters fuzz_catalogue fuzz_batch_reader fuzz_movie)
 jobs=$(nproc)
 
 # The fuzz targets are part of the project when it is configured with
@@ -36,6 +36,7 @@ run_target() {
   mkdir -p "$work/$target"
   cp "$root/tests/fuzz/corpus/$target/"* "$work/$target/"
   ASAN_OPTIONS=quarantine_size_mb=16:max_malloc_fill_size=0 \
+    LSAN_OPTIONS=suppressions=$root/tests/fuzz/leak_suppressions.txt:print_suppressions=0 \
     "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$artifacts/$target-" "$work/$target" >"$work/$target.log" 2>&1 &&
     echo 0 >"$work/$target.rc" || echo $? >"$work/$target.rc"
@@ -61,6 +62,9 @@ for target in "${targets[@]}"; do
     failed=1
     echo "$target: FAILED"
     grep -E 'invariant broken|ERROR|SUMMARY|Test unit written|deadly|ALARM' "$log" | head -n 20
+    # The first report whole, with its stacks, so that a run elsewhere (CI)
+    # tells what was found without its artifacts.
+    sed -n '/^==[0-9]*==ERROR/,/^SUMMARY/p' "$log" | head -n 80
   else
     echo "$target: $runs executions in ${seconds} s"
   fi

@@ -8,11 +8,11 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6sql6-sqlite qt6-translations-l10n libgl-dev libcups2-dev
   sqlite3 libsqlite3-dev libbenchmark-dev zlib1g-dev liblzma-dev
   clang-14 libclang-rt-14-dev clang-format-14
-  fonts-liberation2 fonts-wine fontconfig
+  fonts-liberation2 fonts-wine fonts-dejavu-core fontconfig
   xvfb xauth poppler-utils
   cups printer-driver-cups-pdf
   mdbtools mdbtools-dev python3
-  libxcb1-dev openbox xdotool x11-utils
+  libxcb1-dev openbox xdotool x11-utils x11-xserver-utils dbus-daemon at-spi2-core
   ca-certificates git
   desktop-file-utils appstream man-db dpkg-dev file
 )

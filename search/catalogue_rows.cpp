@@ -1,6 +1,7 @@
 #include "search/catalogue_rows.h"
 
-#include "search/catalogue_columns.h"
+#include "catalogue/catalogue_cell.h"
+#include "catalogue/catalogue_schema.h"
 
 #include <optional>
 
@@ -23,14 +24,14 @@ std::variant<RowColumns, TCatalogueError> LocateRowColumns(const TCatalogueTable
         return index;
     };
     RowColumns c;
-    c.Name = find(NameColumn);
-    c.ProcessComposition = find(ProcessCompositionColumn);
+    c.Name = find(ColumnName(TColumn::Name));
+    c.ProcessComposition = find(ColumnName(TColumn::ProcessComposition));
     for (int i = 0; i < FilterConditionCount; ++i)
-        c.Compared[std::size_t(i)] = find(ComparedColumns[std::size_t(i)]);
+        c.Compared[std::size_t(i)] = find(ConditionColumn(TFilterCondition(i)));
     for (int i = 0; i < InternalCriterionCount; ++i)
-        c.Internal[std::size_t(i)] = find(InternalCriterionColumns[std::size_t(i)]);
+        c.Internal[std::size_t(i)] = find(CriterionColumn(TCriterionKind::Internal, i).Name);
     for (int j = 0; j < ExternalFactorCount; ++j)
-        c.External[std::size_t(j)] = find(ExternalFactorColumns[std::size_t(j)]);
+        c.External[std::size_t(j)] = find(CriterionColumn(TCriterionKind::External, j).Name);
     if (missing) {
         return TCatalogueError{QStringLiteral("В таблице \"%1\" каталога нет столбца \"%2\".")
                                    .arg(QString::fromUtf8(CatalogueTableName), *missing)};

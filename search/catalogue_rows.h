@@ -4,8 +4,8 @@
 // rows the filter admits or sets aside, with the reasons.
 
 #include "engine/technology_variant.h"
-#include "search/catalogue.h"
-#include "search/catalogue_table.h"
+#include "catalogue/catalogue_filter.h"
+#include "catalogue/catalogue_table.h"
 #include "search/filter_reasons.h"
 
 #include <variant>

@@ -6,6 +6,14 @@
 #include <algorithm>
 #include <string>
 
+namespace {
+
+struct TCriteriaPreset {
+    std::array<bool, InternalCriterionCount> Internal{};
+    std::array<bool, ExternalFactorCount> External{};
+};
+
+// The fixed set of criteria each subject counts (owner, contractor, designer).
 TCriteriaPreset SubjectPreset(int subject) {
     TCriteriaPreset preset;
     switch (subject) {
@@ -26,6 +34,8 @@ TCriteriaPreset SubjectPreset(int subject) {
     }
     return preset;
 }
+
+} // namespace
 
 void ApplyCriteriaGroup(int group, TCriteriaWindowState& window) {
     switch (group) {

@@ -20,14 +20,6 @@ struct TCriteriaWindowState {
     std::array<bool, ExternalFactorCount> ExternalTicks{};
 };
 
-struct TCriteriaPreset {
-    std::array<bool, InternalCriterionCount> Internal{};
-    std::array<bool, ExternalFactorCount> External{};
-};
-
-// The fixed set of criteria each subject counts (owner, contractor, designer).
-TCriteriaPreset SubjectPreset(int subject);
-
 // The user picked a criteria group: "Полная" ticks everything in disabled
 // groups, "Специальная" clears the ticks and enables only the subject list,
 // "Выборочная" clears the ticks and enables the groups. The subject list is

@@ -1,10 +1,11 @@
 #include "search/filter_reasons.h"
 
-#include "search/catalogue_columns.h"
+#include "catalogue/catalogue_schema.h"
 #include "search/quantity_text.h"
 
 #include <QStringList>
 
+#include <array>
 #include <limits>
 
 namespace {
@@ -111,7 +112,13 @@ QString ReasonText(const TFailedCondition& f) {
 } // namespace
 
 const char* ConditionColumn(TFilterCondition condition) {
-    return ComparedColumns[std::size_t(condition)];
+    // The compared columns in the order of the filter query's comparisons.
+    constexpr std::array<TColumn, FilterConditionCount> compared = {
+        TColumn::MaxSlope,       TColumn::MinVolume, TColumn::MinThickness, TColumn::Cost,
+        TColumn::MinTemperature, TColumn::MaxWear,   TColumn::NoOpenFire,   TColumn::NoWeighting,
+        TColumn::NoPowerSupply,  TColumn::MinSlope,  TColumn::MinWear,
+    };
+    return ColumnName(compared[std::size_t(condition)]);
 }
 
 long double EnteredValue(const TFilterParameters& p, TFilterCondition condition) {

@@ -4,12 +4,22 @@
 #include <cmath>
 #include <string>
 
+namespace {
+
+// Steps over a leading minus; true when there is one.
+bool SkipMinus(const QString& text, qsizetype& pos) {
+    const bool negative = pos < text.size() && text[pos] == u'-';
+    if (negative)
+        ++pos;
+    return negative;
+}
+
+} // namespace
+
 std::optional<double> ReadSlopeText(const QString& text) {
     qsizetype pos = 0;
     const qsizetype n = text.size();
-    const bool negative = pos < n && text[pos] == u'-';
-    if (negative)
-        ++pos;
+    const bool negative = SkipMinus(text, pos);
     if (pos == n)
         return std::nullopt; // empty, or a lone minus sign
 
@@ -53,9 +63,7 @@ std::optional<double> ReadSlopeText(const QString& text) {
 std::optional<long double> ReadWholeText(const QString& text) {
     qsizetype pos = 0;
     const qsizetype n = text.size();
-    const bool negative = pos < n && text[pos] == u'-';
-    if (negative)
-        ++pos;
+    const bool negative = SkipMinus(text, pos);
     if (pos == n)
         return std::nullopt;
     long double value = 0.0L;

@@ -3,7 +3,6 @@
 #include "engine/criterion_headings.h"
 #include "engine/normalization.h"
 #include "engine/ranking.h"
-#include "search/catalogue.h"
 #include "search/criteria_selection.h"
 #include "search/filter_parameters.h"
 #include "search/search_messages.h"
@@ -26,8 +25,8 @@ std::vector<std::string> ActiveHeadings(const std::array<const char*, Count>& he
     return list;
 }
 
-// The catalogue may hold more or fewer variants than the 21 it was made
-// with; the rejected count is taken from the rows actually read.
+// The known and the rejected variants are counted from the catalogue this
+// search read, whatever its size.
 void CountFromCatalogue(TSearchResult& result, int catalogueRows) {
     result.CatalogueCount = catalogueRows;
     result.RejectedCount = catalogueRows - result.AdmissibleCount;
@@ -38,8 +37,8 @@ void CountFromCatalogue(TSearchResult& result, int catalogueRows) {
 SearchOutcome RunSearch(SearchInputs& inputs, const QString& cataloguePath, SearchState& state) {
     return RunSearchWith(
         inputs,
-        [&cataloguePath](const TFilterParameters& parameters, int& catalogueRows) {
-            return RunCatalogueFilter(cataloguePath, parameters, catalogueRows);
+        [&cataloguePath](const TFilterParameters& parameters) {
+            return RunCatalogueFilter(cataloguePath, parameters);
         },
         state);
 }
@@ -57,11 +56,12 @@ SearchOutcome RunSearchWith(SearchInputs& inputs, const CatalogueFilterFunction&
     state.Catalogue = TCandidateSet{};
     ActivateAllCriteria(state.Catalogue);
     state.CatalogueRan = false;
-    int catalogueRows = 0;
-    auto filtered = filter(BindFilterParameters(request), catalogueRows);
+    auto filtered = filter(BindFilterParameters(request));
     if (const auto* error = std::get_if<TCatalogueError>(&filtered))
         return {SearchOutcomeKind::DatabaseError, error->Text};
-    state.Catalogue.Variants = std::move(std::get<std::vector<TTechnologyVariant>>(filtered));
+    TFilterResult& admitted = std::get<TFilterResult>(filtered);
+    const int catalogueRows = admitted.CatalogueRows;
+    state.Catalogue.Variants = std::move(admitted.Variants);
     state.CatalogueRan = true;
 
     TCandidateSet& candidates = state.Catalogue;

@@ -1,6 +1,7 @@
 #include "ui/application.h"
 
-#include "results/report_data.h"
+#include "catalogue/catalogue_file.h"
+#include "results/print_command.h"
 #include "results/results_window.h"
 #include "ui/analysis_window.h"
 #include "ui/app_icon.h"
@@ -16,8 +17,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <sys/stat.h>
-
 namespace {
 
 // The standard dialogs (the error box, the report's print and file dialogs)
@@ -31,40 +30,43 @@ void LoadRussianTranslation(QApplication& app) {
         delete translator;
 }
 
-} // namespace
-
+// Whether the catalogue file is there to start with: an existing file (or a
+// link to one) in the working directory. A folder of that name does not
+// count; a pipe or a device does, and the first search says what it is.
 bool CatalogueFileExists() {
-    struct stat info {};
-    return stat(CatalogueFileName, &info) == 0 && !S_ISDIR(info.st_mode);
+    const TCatalogueFileKind kind = CatalogueFileKindAt(QString::fromLatin1(CatalogueFileName));
+    return kind != TCatalogueFileKind::Missing && kind != TCatalogueFileKind::Folder;
 }
 
+} // namespace
+
 TApplicationObjects::TApplicationObjects() {
-    m_form1 = std::make_unique<TForm1>();
-    m_form5 = new Tform5();
     m_dataModule1 = std::make_unique<TDataModule1>();
+    m_form1 = std::make_unique<TForm1>(*m_dataModule1);
+    m_form5 = new Tform5();
     m_form4 = new TForm4(m_form1.get());
     m_form2 = std::make_unique<TForm2>();
     m_form6 = std::make_unique<TForm6>();
 
     TForm1* form1 = m_form1.get();
-    form1->setSplash(m_form5.data());
-    form1->setDataModule(m_dataModule1.get());
     TForm4* form4 = m_form4;
-    TForm2* form2 = m_form2.get();
-    TForm6* form6 = m_form6.get();
-    form1->onSearchResult = [form4](const TSearchResult& result, const SearchInputs& request) {
-        form4->ShowSearchResult(result, request);
-    };
-    form1->onSearchState = [form2](const SearchState& state) { form2->ShowSearchState(state); };
-    form1->onAbout = [form6] { form6->showModal(); };
+    QObject::connect(form1, &TForm1::searchResult, form4, &TForm4::ShowSearchResult);
+    QObject::connect(form1, &TForm1::searchStateChanged, m_form2.get(), &TForm2::ShowSearchState);
+    QObject::connect(form1, &TForm1::aboutRequested, m_form6.get(), &TForm6::showModal);
     // Closing the main window ends the program, also while the results window
     // is still open.
     QObject::connect(form1, &TForm1::closed, QCoreApplication::instance(), &QCoreApplication::quit);
     // The report reads the main window's fields as they stand when it is made.
     TDataModule1* module = m_dataModule1.get();
-    form4->onPrint = [form1, form4, module] {
+    QObject::connect(form4, &TForm4::printRequested, form4, [form1, form4, module] {
         PrintReport(form1->currentInputs(), module->State, form4);
-    };
+    });
+}
+
+void TApplicationObjects::showMainWindow() {
+    if (m_form5)
+        m_form5->exec();
+    m_form1->show();
 }
 
 Tform5* TApplicationObjects::Form5() const {
@@ -74,9 +76,9 @@ Tform5* TApplicationObjects::Form5() const {
 TApplicationObjects::~TApplicationObjects() {
     m_form6.reset();
     m_form2.reset();
-    m_dataModule1.reset();
     delete m_form5.data();
     m_form1.reset(); // takes the results window with it
+    m_dataModule1.reset();
 }
 
 void PrepareApplication(QApplication& app) {
@@ -104,6 +106,6 @@ int RunZirs(int argc, char** argv, const std::function<void(TApplicationObjects&
     TApplicationObjects objects;
     if (started)
         started(objects);
-    objects.Form1()->show();
+    objects.showMainWindow();
     return app.exec();
 }

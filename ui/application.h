@@ -20,21 +20,24 @@ class Tform5;
 
 inline constexpr const char* InstanceLockName = "MyMutex";
 
-// True for an existing file (or a link to one) named CatalogueFileName
-// (ui/data_module.h) in the working directory; a folder of that name does
-// not count.
-bool CatalogueFileExists();
-
-// The objects that live from start-up to exit, made in this order: the main
-// window, the splash, the catalogue object, the results, analysis and help
-// windows. They are wired together here (closing the main window ends the
-// application's event loop); destroyed in reverse order.
+// The objects that live from start-up to exit, one of each: the catalogue
+// object, the main window, the splash, the results, analysis and help
+// windows. The windows are made in that order; the catalogue object, which
+// touches nothing until the first search, comes first because the main
+// window searches through it from its construction on. They are wired
+// together here (closing the main window ends the application's event loop)
+// and destroyed in reverse order.
 class TApplicationObjects {
 public:
     TApplicationObjects();
     ~TApplicationObjects();
     TApplicationObjects(const TApplicationObjects&) = delete;
     TApplicationObjects& operator=(const TApplicationObjects&) = delete;
+
+    // The run's first show: the splash plays alone, modally, while it still
+    // exists (its timer may have closed it already); the main window then
+    // appears, centred on the screen.
+    void showMainWindow();
 
     TForm1* Form1() const { return m_form1.get(); }
     Tform5* Form5() const; // null once the splash has closed
@@ -44,9 +47,9 @@ public:
     TForm6* Form6() const { return m_form6.get(); }
 
 private:
-    std::unique_ptr<TForm1> m_form1;
-    QPointer<Tform5> m_form5; // destroys itself when it closes
     std::unique_ptr<TDataModule1> m_dataModule1;
+    std::unique_ptr<TForm1> m_form1;
+    QPointer<Tform5> m_form5;  // destroys itself when it closes
     TForm4* m_form4 = nullptr; // a window of the main window, destroyed with it
     std::unique_ptr<TForm2> m_form2;
     std::unique_ptr<TForm6> m_form6;

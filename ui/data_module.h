@@ -4,7 +4,7 @@
 // it, and the state of the last searches (the tables the analysis window and
 // the report read). Nothing here touches the file until the first search.
 
-#include "search/catalogue.h"
+#include "catalogue/catalogue_file.h"
 #include "search/search.h"
 
 #include <QString>

@@ -3,13 +3,13 @@
 #include "widgets/contacts.h"
 #include "widgets/overstruck_label.h"
 #include "widgets/window_look.h"
+#include "widgets/window_placement.h"
 #include "widgets/windows_fonts.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextLayout>
 #include <QUrl>
 
@@ -146,7 +146,7 @@ TForm6::TForm6(QWidget* parent) : SkinnedDialog(Caption, SystemMenuButton | Clos
     LinkLabel* mail = AddLink(this, QStringLiteral("label1"), {746, 575, 126, 21},
                               QStringLiteral("разработчикам."));
 
-    auto* ok = new QPushButton(QStringLiteral("ОК"), this);
+    auto* ok = m_ok = new QPushButton(QStringLiteral("ОК"), this);
     Describe(ok, QStringLiteral("suiButton1"));
     ok->setGeometry(764, 640, 117, 28);
     ok->setFont(PixelFont(QStringLiteral("Tahoma"), 11));
@@ -171,10 +171,18 @@ void TForm6::showModal() {
         return;
     }
     placeOnScreen();
+    m_ok->setFocus(Qt::OtherFocusReason);
     exec();
 }
 
+void TForm6::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    SkinnedDialog::keyPressEvent(event);
+}
+
 void TForm6::placeOnScreen() {
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    PlaceCentred(this);
 }

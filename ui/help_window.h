@@ -7,6 +7,8 @@
 #include "widgets/link_label.h"
 #include "widgets/skinned_window.h"
 
+class QPushButton;
+
 class TForm6 : public SkinnedDialog {
     Q_OBJECT
 public:
@@ -16,12 +18,18 @@ public:
     explicit TForm6(QWidget* parent = nullptr);
 
     // Shows the page application-modal and returns once it is closed by "ОК"
-    // or the title bar's close button.
+    // (Enter or the space bar while it has the keyboard, as it has at
+    // first), Escape or the title bar's close button.
     void showModal();
 
     // Where the two links send their targets.
     ShellOpener openUrl = OpenWithDesktopShell;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void placeOnScreen();
+
+    QPushButton* m_ok = nullptr;
 };

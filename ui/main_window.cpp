@@ -7,17 +7,15 @@
 #include "ui/masked_edit.h"
 #include "ui/message_boxes.h"
 #include "ui/message_dialog.h"
-#include "ui/splash_window.h"
 #include "widgets/window_look.h"
+#include "widgets/window_placement.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -48,9 +46,10 @@ void SetTextIfChanged(TAdvMaskEdit* field, const QString& text) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(TDataModule1& dataModule, QWidget* parent)
     : SkinnedWindow(ProgramCaption,
-                    SystemMenuButton | CloseButton | MaximiseButton | MinimiseButton, parent) {
+                    SystemMenuButton | CloseButton | MaximiseButton | MinimiseButton, parent),
+      m_dataModule(dataModule) {
     setObjectName(QStringLiteral("TForm1"));
     setAccessibleDescription(objectName());
     setResizable(true);
@@ -63,10 +62,6 @@ TForm1::TForm1(QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::setSplash(Tform5* splash) {
-    m_splash = splash;
-}
 
 void TForm1::connectControls() {
     DBAdvMaskEdit1->setKeyFilter(SlopeKey);
@@ -82,10 +77,7 @@ void TForm1::connectControls() {
     connect(suiComboBox1, &QComboBox::activated, this, &TForm1::suiComboBox1Change);
     connect(suiComboBox2, &QComboBox::activated, this, &TForm1::suiComboBox2Change);
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
-    connect(aboutAction, &QAction::triggered, this, [this] {
-        if (onAbout)
-            onAbout();
-    });
+    connect(aboutAction, &QAction::triggered, this, &TForm1::aboutRequested);
 }
 
 SearchInputs TForm1::currentInputs() const {
@@ -119,28 +111,24 @@ void TForm1::writeBackNumberTexts(const SearchInputs& inputs) {
 }
 
 void TForm1::suiButton1Click() {
-    if (!m_dataModule)
-        return;
     SearchInputs inputs = currentInputs();
-    const SearchOutcome outcome =
-        RunSearch(inputs, m_dataModule->CataloguePath, m_dataModule->State);
+    const SearchOutcome outcome = RunSearch(inputs, m_dataModule.CataloguePath, m_dataModule.State);
     // Clamped texts stay in the fields whatever the outcome.
     writeBackNumberTexts(inputs);
     // The analysis window mirrors the state; a search that stopped before the
     // filter left it unchanged, so refreshing it then is harmless.
-    if (onSearchState)
-        onSearchState(m_dataModule->State);
+    emit searchStateChanged(m_dataModule.State);
     switch (outcome.Kind) {
     case SearchOutcomeKind::Message:
         showMessage(outcome.Text);
         break;
     case SearchOutcomeKind::DatabaseError:
-        ShowErrorBox(this, CatalogueErrorText(QFileInfo(m_dataModule->CataloguePath).fileName(),
+        ShowErrorBox(this, CatalogueErrorText(QFileInfo(m_dataModule.CataloguePath).fileName(),
                                               outcome.Text));
         break;
     case SearchOutcomeKind::Result:
-        if (onSearchResult && m_dataModule->State.Result)
-            onSearchResult(*m_dataModule->State.Result, inputs);
+        if (m_dataModule.State.Result)
+            emit searchResult(*m_dataModule.State.Result, inputs);
         break;
     }
 }
@@ -193,18 +181,12 @@ void TForm1::suiComboBox2Change(int subject) {
 }
 
 void TForm1::centreOnScreen() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceCentred(this);
 }
 
 void TForm1::setVisible(bool visible) {
     if (visible && !m_shownOnce && !isVisible()) {
         m_shownOnce = true;
-        // The window's show handler: the splash plays alone, and the window
-        // appears, centred, once it has closed. A splash whose timer has
-        // already run out has destroyed itself and is not shown.
-        if (m_splash)
-            m_splash->exec();
         centreOnScreen();
         // The user types the object's name straight away.
         DBAdvMaskEdit7->setFocus(Qt::OtherFocusReason);

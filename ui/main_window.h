@@ -7,10 +7,7 @@
 #include "search/search.h"
 #include "widgets/skinned_window.h"
 
-#include <QPointer>
-
 #include <array>
-#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -19,7 +16,6 @@ class QPushButton;
 class TAdvMaskEdit;
 class TCheckGroup;
 class TDataModule1;
-class Tform5;
 class TsuiMessageDialog;
 
 class TForm1 : public SkinnedWindow {
@@ -28,20 +24,9 @@ public:
     static constexpr int ClientWidth = 989;
     static constexpr int ClientHeight = 717;
 
-    explicit TForm1(QWidget* parent = nullptr);
+    // Searches the catalogue `dataModule` names and keeps their state there.
+    explicit TForm1(TDataModule1& dataModule, QWidget* parent = nullptr);
     ~TForm1() override;
-
-    // The objects made after this window at start-up. The splash is shown
-    // from the first show of this window if it still exists then.
-    void setSplash(Tform5* splash);
-    void setDataModule(TDataModule1* dataModule) { m_dataModule = dataModule; }
-
-    // Where a search's outcome goes: the results window takes a result, the
-    // analysis window the state after every search, and the menu's "О
-    // программе" opens the help window.
-    std::function<void(const TSearchResult& result, const SearchInputs& request)> onSearchResult;
-    std::function<void(const SearchState& state)> onSearchState;
-    std::function<void()> onAbout;
 
     // The controls as they stand, read afresh for each search and the report.
     SearchInputs currentInputs() const;
@@ -51,13 +36,20 @@ public:
     void suiComboBox1Change(int group);
     void suiComboBox2Change(int subject);
 
-    // The first show plays the splash before the window is placed and made
-    // visible, so the window reaches the screen once, at its place.
+    // The first show places the window before it is made visible, so it
+    // reaches the screen once, at its place.
     void setVisible(bool visible) override;
 
 signals:
     // The window has closed; the program ends with it.
     void closed();
+    // A search reached a result; the results window shows it.
+    void searchResult(const TSearchResult& result, const SearchInputs& request);
+    // A search ran, whatever its outcome; the analysis window mirrors the
+    // state it left.
+    void searchStateChanged(const SearchState& state);
+    // The menu's "О программе": the help window opens.
+    void aboutRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,7 +85,6 @@ private:
     QAction* aboutAction = nullptr;
 
     TsuiMessageDialog* suiMessageDialog1 = nullptr; // made on the first message
-    QPointer<Tform5> m_splash;
-    TDataModule1* m_dataModule = nullptr;
+    TDataModule1& m_dataModule;
     bool m_shownOnce = false;
 };

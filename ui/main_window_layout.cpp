@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 const QColor HeadingColour(0x00, 0x00, 0x51);
@@ -71,13 +73,14 @@ QLabel* MakeRowLabel(QWidget* parent, const char* name, const QString& text, QPo
 
 // A heading drawn twice, white underneath and coloured one pixel lower on
 // top, which reads as engraved into the background. Headings whose box holds
-// more than one line are word-wrapped.
-void MakeEngravedHeading(QWidget* parent, const char* whiteName, const char* colouredName,
-                         const QString& text, const QRect& whiteBox, const QRect& colouredBox,
-                         const QFont& font, const QColor& colour, Qt::Alignment alignment) {
+// more than one line are word-wrapped. Returns the coloured copy, the one
+// that names what it heads.
+QLabel* MakeEngravedHeading(QWidget* parent, const char* whiteName, const char* colouredName,
+                            const QString& text, const QRect& whiteBox, const QRect& colouredBox,
+                            const QFont& font, const QColor& colour, Qt::Alignment alignment) {
     const bool wrapped = whiteBox.height() >= 2 * QFontMetrics(font).height();
     MakeLabel(parent, whiteName, text, whiteBox, font, Qt::white, alignment, wrapped);
-    MakeLabel(parent, colouredName, text, colouredBox, font, colour, alignment, wrapped);
+    return MakeLabel(parent, colouredName, text, colouredBox, font, colour, alignment, wrapped);
 }
 
 QFrame* MakeBevel(QWidget* parent, const char* name, const QRect& box, bool raised) {
@@ -111,6 +114,10 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text, 
     return box_;
 }
 
+// Room beside an item's text in the open list: the item's margins, the
+// frame and a vertical scroll bar should one ever appear.
+constexpr int ListTextPadding = 32;
+
 // The lists show their items 17 pixels high.
 class FixedRowHeight : public QStyledItemDelegate {
 public:
@@ -128,6 +135,14 @@ QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items,
     list->addItems(items);
     list->setCurrentIndex(-1);
     list->setItemDelegate(new FixedRowHeight(list));
+    // The open list shows every item whole: the subjects carry runs of
+    // trailing blanks, which would otherwise cut the names at the box's
+    // width. The list may be wider than its box; the items keep their texts.
+    list->view()->setTextElideMode(Qt::ElideNone);
+    int widest = 0;
+    for (const QString& item : items)
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(item.trimmed()));
+    list->view()->setMinimumWidth(std::max(box.width(), widest + ListTextPadding));
     QPalette pal = list->palette();
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::Button, Qt::white);
@@ -150,6 +165,15 @@ TCheckGroup* MakeCheckGroup(QWidget* parent, const char* name, int captionBlanks
     group->setGeometry(box);
     group->arrangeItems();
     return group;
+}
+
+// Names a field, list or check box for assistive tools by the text the
+// screen shows for it: its label (whose buddy it becomes) read as one line,
+// with the raised marks in their places.
+void NameByLabel(QWidget* control, QLabel* label, const QString& spoken = {}) {
+    if (label)
+        label->setBuddy(control);
+    control->setAccessibleName(spoken.isEmpty() && label ? label->text().simplified() : spoken);
 }
 
 template <std::size_t N> QStringList Texts(const std::array<const char*, N>& texts) {
@@ -191,23 +215,23 @@ void TForm1::createControls() {
     suiButton1->setGeometry(35, 152, 146, 25);
 
     // Object.
-    MakeEngravedHeading(this, "Label16", "Label14",
-                        QStringLiteral("Наименование или адрес объекта"), QRect(35, 211, 132, 38),
-                        QRect(35, 212, 132, 38), heading, HeadingColour, Qt::AlignTop);
+    QLabel* addressLabel = MakeEngravedHeading(
+        this, "Label16", "Label14", QStringLiteral("Наименование или адрес объекта"),
+        QRect(35, 211, 132, 38), QRect(35, 212, 132, 38), heading, HeadingColour, Qt::AlignTop);
     DBAdvMaskEdit7 = MakeField(this, "DBAdvMaskEdit7", QRect(212, 225, 176, 22), 50);
     DBAdvMaskEdit7->setFocusOnHover(true);
 
     // Criteria group and subject.
-    MakeEngravedHeading(this, "Label5", "Label9", QStringLiteral("Группа  учитываемых критериев"),
-                        QRect(35, 257, 167, 38), QRect(35, 258, 167, 38), heading, HeadingColour,
-                        Qt::AlignVCenter);
+    QLabel* groupLabel = MakeEngravedHeading(
+        this, "Label5", "Label9", QStringLiteral("Группа  учитываемых критериев"),
+        QRect(35, 257, 167, 38), QRect(35, 258, 167, 38), heading, HeadingColour, Qt::AlignVCenter);
     suiComboBox1 = MakeList(
         this, "suiComboBox1",
         {QStringLiteral("Полная"), QStringLiteral("Специальная"), QStringLiteral("Выборочная")},
         QRect(249, 268, 139, 23));
-    MakeEngravedHeading(this, "Label19", "Label3", QStringLiteral("Субъект поиска"),
-                        QRect(35, 304, 61, 38), QRect(35, 305, 65, 38), heading, HeadingColour,
-                        Qt::AlignVCenter);
+    QLabel* subjectLabel = MakeEngravedHeading(
+        this, "Label19", "Label3", QStringLiteral("Субъект поиска"), QRect(35, 304, 61, 38),
+        QRect(35, 305, 65, 38), heading, HeadingColour, Qt::AlignVCenter);
     suiComboBox2 = MakeList(this, "suiComboBox2",
                             {QStringLiteral("Владелец здания              "),
                              QStringLiteral("Подрядчик                         "),
@@ -216,20 +240,22 @@ void TForm1::createControls() {
     suiComboBox2->setEnabled(false);
 
     // Work conditions: the heading stands in the gap of the frame's top line.
-    MakeEngravedHeading(this, "Label20", "Label4", QStringLiteral("Условия производства работ"),
-                        QRect(35, 364, 206, 19), QRect(35, 365, 206, 19), heading, HeadingColour,
-                        Qt::AlignTop);
-    MakeRowLabel(this, nullptr, QStringLiteral("Уклон кровли, %"), {35, 391}, plain);
-    MakeRowLabel(this, nullptr, QStringLiteral("Объем необходимого ремонта не менее, м "),
-                 {35, 419}, plain);
-    MakeRowLabel(this, nullptr, QStringLiteral("Толщина ремонтируемой кровли, мм"), {35, 447},
-                 plain);
-    MakeRowLabel(this, nullptr, QStringLiteral("Максимально допустимая стоимость"), {35, 475},
-                 plain);
+    QLabel* conditionsLabel = MakeEngravedHeading(
+        this, "Label20", "Label4", QStringLiteral("Условия производства работ"),
+        QRect(35, 364, 206, 19), QRect(35, 365, 206, 19), heading, HeadingColour, Qt::AlignTop);
+    QLabel* slopeLabel =
+        MakeRowLabel(this, nullptr, QStringLiteral("Уклон кровли, %"), {35, 391}, plain);
+    QLabel* volumeLabel = MakeRowLabel(
+        this, nullptr, QStringLiteral("Объем необходимого ремонта не менее, м "), {35, 419}, plain);
+    QLabel* thicknessLabel = MakeRowLabel(
+        this, nullptr, QStringLiteral("Толщина ремонтируемой кровли, мм"), {35, 447}, plain);
+    QLabel* costLabel = MakeRowLabel(
+        this, nullptr, QStringLiteral("Максимально допустимая стоимость"), {35, 475}, plain);
     MakeRowLabel(this, nullptr, QStringLiteral("ремонта 1 м   кровли, руб."), {48, 498}, plain);
-    MakeRowLabel(this, nullptr, QStringLiteral("Температура атмосферного воздуха,  С"), {35, 526},
-                 plain);
-    MakeRowLabel(this, nullptr, QStringLiteral("Физический износ кровли, %"), {35, 555}, plain);
+    QLabel* temperatureLabel = MakeRowLabel(
+        this, nullptr, QStringLiteral("Температура атмосферного воздуха,  С"), {35, 526}, plain);
+    QLabel* wearLabel =
+        MakeRowLabel(this, nullptr, QStringLiteral("Физический износ кровли, %"), {35, 555}, plain);
     // The raised marks: square metres twice, and the degree sign before "С".
     MakeLabel(this, nullptr, QStringLiteral("2"), QRect(322, 416, 6, 14), mark, Qt::black);
     MakeLabel(this, nullptr, QStringLiteral("2"), QRect(130, 495, 6, 14), mark, Qt::black);
@@ -248,18 +274,38 @@ void TForm1::createControls() {
     suiCheckBox2 = MakeCheckBox(this, "suiCheckBox2",
                                 QStringLiteral("Возможность утяжеления покрытия ремонтным"),
                                 QRect(35, 609, 353, 20));
-    MakeRowLabel(this, "Label26", QStringLiteral(" слоем кровли"), {43, 631}, plain);
+    QLabel* weightingEnd =
+        MakeRowLabel(this, "Label26", QStringLiteral(" слоем кровли"), {43, 631}, plain);
     suiCheckBox3 = MakeCheckBox(this, "suiCheckBox3",
                                 QStringLiteral("Наличие доступа к системе электроснабжения"),
                                 QRect(35, 656, 337, 19));
 
     // Right column: the criteria lists with their single-copy headings.
-    MakeLabel(this, "Label10", QStringLiteral("Критерии внутренних факторов"),
-              QRect(425, 70, 234, 19), heading, HeadingColour);
-    MakeLabel(this, "Label11", QStringLiteral("Критерии внешних факторов"),
-              QRect(425, 470, 213, 19), heading, HeadingColour);
+    QLabel* internalLabel =
+        MakeLabel(this, "Label10", QStringLiteral("Критерии внутренних факторов"),
+                  QRect(425, 70, 234, 19), heading, HeadingColour);
+    QLabel* externalLabel = MakeLabel(this, "Label11", QStringLiteral("Критерии внешних факторов"),
+                                      QRect(425, 470, 213, 19), heading, HeadingColour);
     suiCheckGroup1->setEnabled(false);
     suiCheckGroup2->setEnabled(false);
+
+    NameByLabel(DBAdvMaskEdit7, addressLabel);
+    NameByLabel(suiComboBox1, groupLabel);
+    NameByLabel(suiComboBox2, subjectLabel);
+    NameByLabel(DBAdvMaskEdit1, slopeLabel);
+    NameByLabel(DBAdvMaskEdit2, volumeLabel,
+                QStringLiteral("Объем необходимого ремонта не менее, м²"));
+    NameByLabel(DBAdvMaskEdit3, thicknessLabel);
+    NameByLabel(DBAdvMaskEdit4, costLabel,
+                QStringLiteral("Максимально допустимая стоимость ремонта 1 м² кровли, руб."));
+    NameByLabel(DBAdvMaskEdit5, temperatureLabel,
+                QStringLiteral("Температура атмосферного воздуха, °С"));
+    NameByLabel(DBAdvMaskEdit6, wearLabel);
+    NameByLabel(suiCheckBox2, weightingEnd,
+                suiCheckBox2->text() + QLatin1Char(' ') + weightingEnd->text().simplified());
+    NameByLabel(suiCheckGroup1, internalLabel);
+    NameByLabel(suiCheckGroup2, externalLabel);
+    NameByLabel(suiCheckGroup3, conditionsLabel);
 }
 
 void TForm1::createMenu() {

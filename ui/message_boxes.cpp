@@ -13,12 +13,13 @@ namespace {
 
 MessageBoxes* Installed = nullptr;
 
-} // namespace
-
+// The boxes in use; SetMessageBoxes(nullptr) restores the toolkit's.
 MessageBoxes& CurrentMessageBoxes() {
     static MessageBoxes toolkit;
     return Installed ? *Installed : toolkit;
 }
+
+} // namespace
 
 void SetMessageBoxes(MessageBoxes* boxes) {
     Installed = boxes;

@@ -20,8 +20,6 @@ public:
     virtual void showError(QWidget* parent, const QString& text);
 };
 
-// The boxes in use; SetMessageBoxes(nullptr) restores the toolkit's.
-MessageBoxes& CurrentMessageBoxes();
 void SetMessageBoxes(MessageBoxes* boxes);
 
 // Shows `text` through the boxes in use.

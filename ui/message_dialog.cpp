@@ -1,13 +1,12 @@
 #include "ui/message_dialog.h"
 
 #include "widgets/window_look.h"
+#include "widgets/window_placement.h"
 #include "widgets/windows_fonts.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 namespace {
@@ -78,8 +77,7 @@ void TsuiMessageDialog::fitToText() {
 int TsuiMessageDialog::exec() {
     if (isVisible())
         return Rejected;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceCentred(this);
     m_button->setFocus();
     return SkinnedDialog::exec();
 }

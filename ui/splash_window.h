@@ -40,6 +40,7 @@ public:
     bool showsMovie() const { return m_player.isLoaded(); }
     // The movie's frame on screen (0-based), -1 without a movie.
     int movieFrame() const { return m_player.frame(); }
+    int frameIntervalMs() const { return m_player.frameIntervalMs(); }
 
 signals:
     void clicked();

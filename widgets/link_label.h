@@ -2,7 +2,8 @@
 // A label that behaves as a link: underlined #18556E text with a hand pointer
 // that turns #0000FF while the mouse is over it, and a click that the owning
 // window turns into a request to the desktop shell (a web page or a new
-// e-mail message).
+// e-mail message). The keyboard reaches it with Tab and follows it with Enter
+// or the space bar, as it follows a link anywhere else.
 
 #include <QColor>
 #include <QLabel>
@@ -39,6 +40,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void setTextColour(const QColor& colour);

@@ -1,8 +1,10 @@
 #include "widgets/overstruck_label.h"
 
+#include "widgets/bitmap_text.h"
 #include "widgets/windows_fonts.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QStyle>
@@ -85,6 +87,26 @@ void OverstruckLabel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
     const QPointF baseline(box.left(), box.top() + m_face.ascent());
-    painter.drawGlyphRun(baseline, run);
-    painter.drawGlyphRun(baseline + QPointF(1, 0), run);
+    auto overstrike = [&](QPainter& on) {
+        on.drawGlyphRun(baseline, run);
+        on.drawGlyphRun(baseline + QPointF(1, 0), run);
+    };
+    switch (BitmapTextWayFor(painter)) {
+    case BitmapTextWay::AsDrawn:
+        overstrike(painter);
+        break;
+    case BitmapTextWay::EnlargedPixels:
+        DrawEnlarged(painter, contentsRect(), overstrike);
+        break;
+    case BitmapTextWay::OutlineStandIn: {
+        // The stand-in's letters span the overstruck ones' width, on their
+        // baseline, so the text fills its place as it does at 96 dpi.
+        QFont standIn = OutlineBoldFont(font().family(), font().pixelSize());
+        while (standIn.pixelSize() > 1 && QFontMetricsF(standIn).horizontalAdvance(shown) > width)
+            standIn.setPixelSize(standIn.pixelSize() - 1);
+        painter.setFont(standIn);
+        painter.drawText(baseline, shown);
+        break;
+    }
+    }
 }

@@ -1,6 +1,7 @@
 #include "widgets/server_position.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -17,11 +18,7 @@ struct FreeReply {
 
 template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
-} // namespace
-
-std::optional<QPoint> ServerPosition(const QWidget* window) {
-    if (!window || !window->isWindow() || !window->internalWinId())
-        return std::nullopt;
+std::optional<QPoint> DevicePosition(const QWidget* window) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection)
@@ -36,4 +33,23 @@ std::optional<QPoint> ServerPosition(const QWidget* window) {
     if (!origin)
         return std::nullopt;
     return QPoint(origin->dst_x, origin->dst_y);
+}
+
+} // namespace
+
+QPoint LogicalFromDevice(QPoint device, QPointF screenOrigin, qreal ratio) {
+    if (ratio <= 0)
+        ratio = 1;
+    const QPointF logical = screenOrigin + (QPointF(device) - screenOrigin) / ratio;
+    return logical.toPoint();
+}
+
+std::optional<QPoint> ServerPosition(const QWidget* window) {
+    if (!window || !window->isWindow() || !window->internalWinId())
+        return std::nullopt;
+    const std::optional<QPoint> device = DevicePosition(window);
+    const QScreen* screen = window->screen();
+    if (!device || !screen)
+        return std::nullopt;
+    return LogicalFromDevice(*device, screen->geometry().topLeft(), window->devicePixelRatioF());
 }

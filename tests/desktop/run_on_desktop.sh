@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Runs a command on a private X server whose windows openbox manages, as on
 # a user's desktop: `run_on_desktop.sh <program> [arguments...]`.
+#   ZIRS_DESKTOP_SCREEN  the screen, WIDTHxHEIGHTxDEPTH (default 1280x1024x24)
+#   ZIRS_DESKTOP_DPI     an Xft.dpi for the X resources, as a desktop's scale
+#                        setting writes it (default: none, 96 dpi)
 set -euo pipefail
 
 if [ -z "${ZIRS_ON_DESKTOP:-}" ]; then
   export ZIRS_ON_DESKTOP=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  # -noreset: the X resources stay when the resource tool disconnects.
+  exec xvfb-run -a -s "-screen 0 ${ZIRS_DESKTOP_SCREEN:-1280x1024x24} -noreset" "$0" "$@"
 fi
 
 openbox --sm-disable >/dev/null 2>&1 &
@@ -27,6 +31,14 @@ xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || {
   echo "openbox did not take over the display" >&2
   exit 1
 }
+
+if [ -n "${ZIRS_DESKTOP_DPI:-}" ]; then
+  echo "Xft.dpi: ${ZIRS_DESKTOP_DPI}" | xrdb -merge
+  xrdb -query | grep -q "Xft.dpi:[[:space:]]*${ZIRS_DESKTOP_DPI}\$" || {
+    echo "the X resources did not take Xft.dpi" >&2
+    exit 1
+  }
+fi
 
 export QT_QPA_PLATFORM=xcb
 "$@"

@@ -1,17 +1,20 @@
-#include "x_desktop.h"
+#include "tests/desktop/x_desktop.h"
 
-#include <QProcess>
+#include "tests/support/program_run.h"
+
 #include <QRegularExpression>
 
 namespace {
 
 QString Run(const QString& program, const QStringList& arguments, bool* ok = nullptr) {
-    QProcess process;
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(10000);
+    ProgramLaunch launch;
+    launch.Program = program;
+    launch.Arguments = arguments;
+    launch.TimeoutMilliseconds = 10000;
+    const ProgramRun run = RunProgram(launch);
     if (ok)
-        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return QString::fromUtf8(process.readAllStandardOutput());
+        *ok = run.ExitCode == 0;
+    return QString::fromUtf8(run.Out);
 }
 
 int Field(const QString& report, const char* name) {
@@ -39,10 +42,34 @@ QRect ServerGeometry(WId window) {
     return QRect(x, y, width, height);
 }
 
+QRect ServerWorkArea() {
+    const QString report =
+        Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+    // _NET_WORKAREA(CARDINAL) = x, y, width, height[, ... for further desktops]
+    const QRegularExpression numbers(
+        QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+    const QRegularExpressionMatch match = numbers.match(report);
+    if (!match.hasMatch())
+        return {};
+    return QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                 match.captured(4).toInt());
+}
+
 bool Xdo(const QStringList& arguments) {
     bool ok = false;
     Run(QStringLiteral("xdotool"), arguments, &ok);
     return ok;
+}
+
+qint64 ActiveWindowProcess() {
+    bool ok = false;
+    const QString pid =
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("getactivewindow"), QStringLiteral("getwindowpid")}, &ok)
+            .trimmed();
+    bool number = false;
+    const qint64 value = pid.toLongLong(&number);
+    return ok && number ? value : -1;
 }
 
 bool MovePointer(QPoint global) {
@@ -63,6 +90,10 @@ bool ReleaseButton() {
 
 bool PressKey(const QString& keysym) {
     return Xdo({QStringLiteral("key"), keysym});
+}
+
+bool TypeText(const QString& text) {
+    return Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
 }
 
 QString ServerTitle(WId window) {

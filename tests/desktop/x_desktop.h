@@ -13,8 +13,15 @@
 // rectangle if the server does not know the window.
 QRect ServerGeometry(WId window);
 
+// The area the window manager gives to windows (_NET_WORKAREA), or an
+// invalid rectangle if it says none.
+QRect ServerWorkArea();
+
 // The title the window manager shows for the window (_NET_WM_NAME).
 QString ServerTitle(WId window);
+
+// The process that owns the window with the keyboard (_NET_WM_PID), or -1.
+qint64 ActiveWindowProcess();
 
 // Runs xdotool with the arguments and waits for it; false if it failed.
 bool Xdo(const QStringList& arguments);
@@ -26,3 +33,5 @@ bool Click(QPoint global);
 bool PressButton(QPoint global);
 bool ReleaseButton();
 bool PressKey(const QString& keysym);
+// Types plain ASCII text key by key into the window that has the keyboard.
+bool TypeText(const QString& text);

@@ -134,18 +134,16 @@ private slots:
         QVERIFY(game.Rows[0].Cells.empty());
     }
 
-    void counts_data() {
+    void admissibleAndPlaces_data() {
         QTest::addColumn<int>("admissible");
-        QTest::addColumn<int>("rejected");
         QTest::addColumn<int>("filled");
-        QTest::newRow("seven") << 7 << 14 << 5;
-        QTest::newRow("three") << 3 << 18 << 3;
-        QTest::newRow("all") << 21 << 0 << 5;
+        QTest::newRow("seven") << 7 << 5;
+        QTest::newRow("three") << 3 << 3;
+        QTest::newRow("twenty-one") << 21 << 5;
     }
 
-    void counts() {
+    void admissibleAndPlaces() {
         QFETCH(int, admissible);
-        QFETCH(int, rejected);
         QFETCH(int, filled);
         QStringList names, keys, factor;
         for (int r = 0; r < admissible; ++r) {
@@ -157,7 +155,6 @@ private slots:
         MakeInputs(names, keys, {factor}, internal, external, game);
         const TSearchResult result = RankVariants(internal, external, game);
         QCOMPARE(result.AdmissibleCount, admissible);
-        QCOMPARE(result.RejectedCount, rejected);
         for (int p = 0; p < 5; ++p) {
             const TRankedVariant& place = result.Ranked[p];
             QCOMPARE(place.Place, p + 1);
@@ -171,7 +168,6 @@ private slots:
         const TSearchResult result = MakeSingleResult(MakeVariant("Единственный"));
         QCOMPARE(result.Kind, TResultKind::Single);
         QCOMPARE(result.AdmissibleCount, 1);
-        QCOMPARE(result.RejectedCount, 20);
         QCOMPARE(QString::fromStdString(result.CriterionHeading), QString(NoCriterionHeading));
         QCOMPARE(PlaceNames(result), (QStringList{"Единственный", "", "", "", ""}));
         QCOMPARE(result.Ranked[0].ProcessComposition, std::string("Состав Единственный"));

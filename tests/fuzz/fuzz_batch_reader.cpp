@@ -7,9 +7,10 @@
 // Input: byte 0 chooses the format (even: JSON Lines, odd: CSV); the rest is
 // the file.
 
-#include "search/spreadsheet_text.h"
 #include "tools/search-tool/batch_answer.h"
 #include "tools/search-tool/batch_reader.h"
+#include "tools/spreadsheet/csv_records.h"
+#include "tools/spreadsheet/spreadsheet_text.h"
 
 #include <QBuffer>
 #include <QJsonDocument>
@@ -48,18 +49,22 @@ void CheckAnswers(const BatchRow& row) {
     QByteArray csv = BatchCsvRow(row, nullptr);
     Check(csv.endsWith('\n'), "CSV answer ends its line");
     csv.chop(1);
-    const auto fields = SplitCsvRecord(csv, ';');
-    Check(fields && fields->size() == CsvAnswerColumns, "CSV answer has its columns",
-          QString::fromUtf8(csv));
+    const TCsvRecord record = SplitCsvRecord(csv, ';');
+    QStringList fields;
+    if (const auto* list = std::get_if<std::vector<TCsvField>>(&record)) {
+        for (const TCsvField& field : *list)
+            fields << field.Text;
+    }
+    Check(fields.size() == CsvAnswerColumns, "CSV answer has its columns", QString::fromUtf8(csv));
     // Texts come back through the spreadsheet guard, which reading undoes.
-    Check(fields->at(0) == QString::number(row.Line) && fields->at(3) == "usage" &&
-              UnguardSpreadsheetCell(fields->at(4)) == AsWritten(row.Error),
+    Check(fields.at(0) == QString::number(row.Line) && fields.at(3) == "usage" &&
+              UnguardSpreadsheetCell(fields.at(4)) == AsWritten(row.Error),
           "CSV answer carries line, status and error", QString::fromUtf8(csv));
     // What the row gave back as its address survives quoting (invalid
     // UTF-8 was already replaced when the row was read).
-    Check(UnguardSpreadsheetCell(fields->at(2)) == AsWritten(row.Address),
+    Check(UnguardSpreadsheetCell(fields.at(2)) == AsWritten(row.Address),
           "CSV answer carries the address", row.Address);
-    for (const QString& field : *fields)
+    for (const QString& field : fields)
         Check(field == GuardSpreadsheetCell(UnguardSpreadsheetCell(field)),
               "no CSV answer field opens as a formula", field);
     // A number id is written exactly as the line wrote it.
@@ -78,14 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     buffer.setData(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     buffer.open(QIODevice::ReadOnly);
     BatchRowReader reader(buffer, format);
-    if (const auto error = reader.Start()) {
+    if (const auto error = reader.start()) {
         Check(!error->isEmpty() && (format == BatchFormat::Csv || error->contains("UTF-16")),
               "only a CSV header or UTF-16 input can fail");
         return 0;
     }
     qint64 lastLine = format == BatchFormat::Csv ? 1 : 0;
     BatchRow row;
-    while (reader.Next(row)) {
+    while (reader.next(row)) {
         Check(row.Line > lastLine, "rows in input order, one line each at least");
         lastLine = row.Line;
         Check(bool(row.Inputs) == row.Error.isEmpty(), "inputs or an error, never both");

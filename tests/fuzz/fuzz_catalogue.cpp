@@ -8,10 +8,11 @@
 // table pages. SQLite itself comes with Qt's driver and is not instrumented;
 // the coverage that guides the fuzzer is that of the reader and the engine.
 
-#include "search/catalogue.h"
+#include "catalogue/catalogue_filter.h"
 #include "search/filter_parameters.h"
 #include "search/search.h"
 #include "search/search_request.h"
+#include "tests/support/search_fields.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -41,23 +42,6 @@ void RemoveDirectory() {
 }
 
 void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-// Limits wide enough for every row the seeds hold, so a mutated file is
-// read row by row rather than filtered away.
-SearchInputs FullSearch() {
-    SearchInputs in;
-    in.CriteriaGroup = FullGroup;
-    in.SlopeText = QStringLiteral("5");
-    in.RepairVolumeText = QStringLiteral("9999");
-    in.RoofThicknessText = QStringLiteral("100");
-    in.MaxCostText = QStringLiteral("1000000000000");
-    in.AirTemperatureText = QStringLiteral("45");
-    in.WearText = QStringLiteral("50");
-    in.OpenFireAllowed = in.WeightingAllowed = in.PowerSupplyAccess = true;
-    in.InternalTicks.fill(true);
-    in.ExternalTicks.fill(true);
-    return in;
-}
 
 void CheckFileUntouched(const QByteArray& written) {
     QFile file(g_catalogue);
@@ -98,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The filter runs the very query the search will run: SQLite reads a
     // row's later columns only when its earlier comparisons pass, so other
     // limits may step past a damaged page that these reach, or the reverse.
-    SearchInputs inputs = FullSearch();
+    SearchInputs inputs = WideOpenInputs();
     SearchInputs validated = inputs;
     const TFilterParameters parameters =
         BindFilterParameters(std::get<TSearchRequest>(ValidateSearchRequest(validated)));

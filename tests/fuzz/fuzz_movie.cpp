@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTextDocument>
 
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +30,21 @@ namespace {
 
 void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+// Loads what the toolkit sets up on first use (the font database, glyph
+// caches, rich text), so that no input pays for it: memory the toolkit and
+// fontconfig allocate once then never counts against the input that happened
+// to run first, which the leak check would otherwise blame.
+void WarmUp() {
+    QImage image(64, 37, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawText(QRectF(0, 0, 64, 37), QStringLiteral("ЗИРС Tavelin 0,5"));
+    QTextDocument document;
+    document.setHtml(QStringLiteral("<b>ЗИРС</b> <i>logo</i>"));
+    document.drawContents(&painter);
+    painter.end();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -36,8 +52,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static char* appArgv[] = {(*argv)[0], nullptr};
     (void)argc;
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The plain event dispatcher: the GLib one sets up state of its own that
+    // nothing here needs.
+    qputenv("QT_NO_GLIB", "1");
     new QGuiApplication(appArgc, appArgv);
     qInstallMessageHandler(Quiet);
+    WarmUp();
     return 0;
 }
 

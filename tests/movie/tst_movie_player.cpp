@@ -4,6 +4,7 @@
 #include "movie/movie_limits.h"
 #include "movie/movie_player.h"
 #include "tests/movie/movie_files.h"
+#include "tests/support/timer_ticks.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -68,7 +69,7 @@ private slots:
         QTRY_VERIFY(player.frame() >= 2);
         player.stop();
         const int stoppedAt = player.frame();
-        QTest::qWait(250);
+        QVERIFY(LetTicksPass(player.frameIntervalMs(), 3));
         QCOMPARE(player.frame(), stoppedAt);
         QVERIFY(frames.count() >= 2);
     }

@@ -5,9 +5,9 @@
 // a count, the outcomes without a ranking, the SVG the same page.
 // ZIRS_PAGES=<folder> keeps a copy of every page drawn, to look at.
 
+#include "catalogue/catalogue_schema.h"
+#include "catalogue/catalogue_table.h"
 #include "report/explanation_page.h"
-#include "search/catalogue_columns.h"
-#include "search/catalogue_table.h"
 #include "search/quantity_text.h"
 #include "tests/support/catalogue_writer.h"
 #include "tests/support/search_fields.h"
@@ -177,8 +177,8 @@ QList<QVariantMap> TiedCatalogue() {
     for (const char* name : {"Альфа", "Бета", "Гамма", "Дельта"}) {
         QVariantMap row = PermissiveRow(QString::fromUtf8(name));
         const bool worse = QString::fromUtf8(name) == QStringLiteral("Дельта");
-        row[InternalCriterionColumns[0]] = worse ? 900 : 300;
-        row[ExternalFactorColumns[0]] = worse ? 8 : 3;
+        row[CriterionColumn(TCriterionKind::Internal, 0).Name] = worse ? 900 : 300;
+        row[CriterionColumn(TCriterionKind::External, 0).Name] = worse ? 8 : 3;
         rows << row;
     }
     return rows;
@@ -382,8 +382,8 @@ void ExplanationPageTest::crowdedPageStaysOnePage() {
             QStringLiteral("Вариант %1 с длинным названием, какие бывают у технологий ремонта "
                            "многослойной кровли с заменой верхних слоев")
                 .arg(i + 1));
-        row[InternalCriterionColumns[0]] = 100 + 10 * i;
-        row[ExternalFactorColumns[0]] = 1 + i % 9;
+        row[CriterionColumn(TCriterionKind::Internal, 0).Name] = 100 + 10 * i;
+        row[CriterionColumn(TCriterionKind::External, 0).Name] = 1 + i % 9;
         rows << row;
     }
     QTemporaryDir dir;

@@ -2,19 +2,18 @@
 // PDF's text at the template's places, every text drawn whole (smaller, and
 // cut only as the last resort), clear of the table rules, and the page count.
 
+#include "catalogue/catalogue_filter.h"
 #include "report/report_pdf.h"
 #include "report/report_renderer.h"
 #include "report/report_template.h"
 #include "report/text_fit.h"
-#include "search/catalogue.h"
-#include "search/catalogue_consistency.h"
+#include "tests/support/program_run.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -42,11 +41,10 @@ struct PdfWord {
 
 // The words of each page with their boxes, as poppler reads them back.
 std::vector<std::vector<PdfWord>> ReadPdfWords(const QString& pdfPath) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
-    process.waitForFinished();
-    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const QString html =
+        QString::fromUtf8(RunProgram(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")})
+                              .Out);
     std::vector<std::vector<PdfWord>> pages;
     static const QRegularExpression element(
         QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
@@ -444,8 +442,8 @@ void TestReportLayout::bundledCatalogueDrawnWhole() {
         QSKIP("pdftotext (poppler-utils) is not installed");
     const TCatalogueOutcome outcome =
         RunCatalogueFilter(QStringLiteral(ZIRS_BUILT_CATALOGUE), WholeCatalogueParameters());
-    QVERIFY(std::holds_alternative<std::vector<TTechnologyVariant>>(outcome));
-    const auto& variants = std::get<std::vector<TTechnologyVariant>>(outcome);
+    QVERIFY(std::holds_alternative<TFilterResult>(outcome));
+    const auto& variants = std::get<TFilterResult>(outcome).Variants;
     QVERIFY(!variants.empty());
     const int count = int(variants.size());
     const TReportPage& page = BuiltInReportTemplate().Pages.at(0);

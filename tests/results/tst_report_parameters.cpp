@@ -2,7 +2,7 @@
 // parameters as the print command assembles them from the results, the
 // fields as they stand and the criteria of the search behind the result.
 
-#include "report/report_parameters.h"
+#include "report-data/report_parameters.h"
 #include "search/search.h"
 #include "tests/support/locale_guard.h"
 #include "tests/support/result_builders.h"

@@ -2,18 +2,19 @@
 // saving, printing to a file named or not by the print dialog, the status
 // texts, and the report that the results window's print command builds.
 
-#include "results/report_data.h"
+#include "results/print_command.h"
 #include "results/report_dialogs.h"
 #include "results/report_preview.h"
 #include "results/results_window.h"
 #include "search/search.h"
+#include "tests/results/open_preview.h"
 #include "tests/results/result_cells.h"
+#include "tests/support/program_run.h"
 #include "tests/support/result_builders.h"
 
 #include <QAction>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -53,36 +54,13 @@ public:
     void statusChanged(const QString& text) override { statuses << text; }
 };
 
-// Runs `inPreview` on the preview once it is open, then closes it.
-void WithOpenPreview(const std::function<void()>& openReport,
-                     const std::function<void(ReportPreview&)>& inPreview) {
-    // The status window lets timers run while the pages are laid out, so wait
-    // for the preview to be the modal window before answering it.
-    bool reached = false;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
-        if (!preview || !preview->isVisible())
-            return;
-        poll.stop();
-        reached = true;
-        inPreview(*preview);
-        preview->reject();
-    });
-    poll.start();
-    openReport();
-    QVERIFY(reached);
-}
-
 // The page numbers of a PDF's pages as their footers read, and their sizes.
 QStringList PageFooters(const QString& pdfPath) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});
-    process.waitForFinished();
+    const QString text = QString::fromUtf8(
+        RunProgram(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")}).Out);
     QStringList footers;
     static const QRegularExpression footer(QStringLiteral("Страница (\\d) из 2"));
-    for (const QString& page : QString::fromUtf8(process.readAllStandardOutput()).split('\f')) {
+    for (const QString& page : text.split('\f')) {
         const auto match = footer.match(page);
         if (match.hasMatch())
             footers << match.captured(1);
@@ -91,14 +69,12 @@ QStringList PageFooters(const QString& pdfPath) {
 }
 
 QStringList PageSizes(const QString& pdfPath) {
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                              QStringLiteral("-l"), QStringLiteral("9"), pdfPath});
-    process.waitForFinished();
+    const ProgramRun info =
+        RunProgram(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                               QStringLiteral("-l"), QStringLiteral("9"), pdfPath});
     QStringList sizes;
     static const QRegularExpression size(QStringLiteral("Page +\\d+ size: +([\\d.]+ x [\\d.]+)"));
-    for (auto match = size.globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
-         match.hasNext();)
+    for (auto match = size.globalMatch(QString::fromUtf8(info.Out)); match.hasNext();)
         sizes << match.next().captured(1);
     return sizes;
 }
@@ -127,6 +103,8 @@ private slots:
     }
     void opensModalAtActualSize();
     void savesPdf();
+    void proposesAFolderThatExists_data();
+    void proposesAFolderThatExists();
     void printToFileWithoutName_data();
     void printToFileWithoutName();
     void unwritableFileIsReported();
@@ -167,6 +145,35 @@ void TestReportPreview::savesPdf() {
     QVERIFY(QFileInfo(m_dialogs.suggestions.first()).fileName().startsWith("Отчет ЗИРС "));
     QVERIFY(m_dialogs.suggestions.first().endsWith(".pdf"));
     QVERIFY(m_dialogs.errors.isEmpty());
+}
+
+// The save dialog opens where the user keeps documents, or at home when that
+// folder is missing: never in the working directory, which for an installed
+// program is the catalogue's system folder.
+void TestReportPreview::proposesAFolderThatExists_data() {
+    QTest::addColumn<bool>("documentsExist");
+    QTest::newRow("documents folder") << true;
+    QTest::newRow("no documents folder") << false;
+}
+
+void TestReportPreview::proposesAFolderThatExists() {
+    QFETCH(bool, documentsExist);
+    QTemporaryDir home;
+    const QString documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
+    if (documentsExist)
+        QVERIFY(QDir().mkpath(documents));
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    m_dialogs.pdfAnswer.clear(); // the dialog is cancelled
+    WithOpenPreview([] { RunReport("Report1", Parameters(), nullptr); },
+                    [](ReportPreview& preview) { preview.saveAsPdf(); });
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    QCOMPARE(m_dialogs.suggestions.size(), 1);
+    QCOMPARE(QFileInfo(m_dialogs.suggestions.first()).absolutePath(),
+             documentsExist ? documents : home.path());
 }
 
 // The print dialog's "print to file" may hand back a folder, or nothing,

@@ -3,9 +3,10 @@
 // and order and stay portrait; a refused job, a print system that stopped and
 // a print system without printers are each said in a message box.
 
-#include "report/report_parameters.h"
+#include "report-data/report_parameters.h"
 #include "results/report_dialogs.h"
 #include "results/report_preview.h"
+#include "tests/results/open_preview.h"
 #include "tests/results/private_print_system.h"
 #include "tests/support/program_run.h"
 
@@ -54,21 +55,8 @@ TReportParameters Parameters() {
 }
 
 void PrintFromPreview() {
-    bool reached = false;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
-        if (!preview || !preview->isVisible())
-            return;
-        poll.stop();
-        reached = true;
-        preview->print();
-        preview->reject();
-    });
-    poll.start();
-    RunReport("Report1", Parameters(), nullptr);
-    QVERIFY(reached);
+    WithOpenPreview([] { RunReport("Report1", Parameters(), nullptr); },
+                    [](ReportPreview& preview) { preview.print(); });
 }
 
 // The printed file the queue wrote, once its job is done.

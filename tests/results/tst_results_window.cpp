@@ -469,13 +469,22 @@ private slots:
         QCOMPARE(grid(window)->rowCount(), 3);
     }
 
-    void centredOnOwner() {
+    // Centred on its owner where the screen has room (the desktop tier checks
+    // that on real screens); the test screen is narrower than the window,
+    // which then opens with its left edge and its title bar on the screen.
+    void placedOnOwnerWithItsTitleBarOnScreen() {
         QWidget owner;
         owner.setGeometry(100, 80, 1200, 900);
         owner.show();
         TForm4 window(&owner);
         window.ShowSearchResult(SingleResult(), Request({}, NoSubject));
-        QCOMPARE(window.frameGeometry().center(), owner.frameGeometry().center());
+        const QRect screen = window.screen()->availableGeometry();
+        QVERIFY(screen.width() < TForm4::ClientWidth);
+        const QRect frame = window.frameGeometry();
+        QCOMPARE(frame.left(), screen.left());
+        QVERIFY(frame.top() >= screen.top());
+        QVERIFY(frame.top() + TForm4::TitleBarHeight <= screen.bottom());
+        QCOMPARE(window.size(), QSize(TForm4::ClientWidth, TForm4::ClientHeight));
     }
 
     void mailLink() {
@@ -503,11 +512,71 @@ private slots:
     void printButtonRunsReport() {
         TForm4 window;
         auto* print = window.findChild<QPushButton*>(QStringLiteral("suiButton5"));
-        QTest::mouseClick(print, Qt::LeftButton); // nothing wired: nothing happens
-        int printed = 0;
-        window.onPrint = [&] { ++printed; };
+        QSignalSpy printed(&window, &TForm4::printRequested);
         QTest::mouseClick(print, Qt::LeftButton);
-        QCOMPARE(printed, 1);
+        QCOMPARE(printed.count(), 1);
+    }
+
+    // The whole window by keyboard: Tab and Shift+Tab leave the read-only
+    // table (the arrows move inside it), the print button prints with Enter
+    // or the space bar, Ctrl+P prints from anywhere, the mail link follows
+    // with Enter, Escape closes the window.
+    void keyboard_data() {
+        QTest::addColumn<QString>("start"); // the control that has the keyboard
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("focusAfter"); // empty: not checked
+        QTest::addColumn<int>("printed");
+        QTest::addColumn<int>("mailed");
+        QTest::addColumn<bool>("open");
+        const QString table = QStringLiteral("AdvColumnGrid1");
+        const QString print = QStringLiteral("suiButton5");
+        const QString mail = QStringLiteral("Label14");
+        QTest::newRow("Tab leaves the table for the print button")
+            << table << QKeySequence(Qt::Key_Tab) << print << 0 << 0 << true;
+        QTest::newRow("Tab, Tab: the mail link")
+            << table << QKeySequence(Qt::Key_Tab, Qt::Key_Tab) << mail << 0 << 0 << true;
+        QTest::newRow("Shift+Tab leaves the table backwards")
+            << table << QKeySequence(Qt::SHIFT | Qt::Key_Backtab) << mail << 0 << 0 << true;
+        QTest::newRow("arrows stay in the table")
+            << table << QKeySequence(Qt::Key_Down, Qt::Key_Right, Qt::Key_Up) << table << 0 << 0
+            << true;
+        QTest::newRow("Enter on the print button")
+            << print << QKeySequence(Qt::Key_Return) << print << 1 << 0 << true;
+        QTest::newRow("space on the print button")
+            << print << QKeySequence(Qt::Key_Space) << print << 1 << 0 << true;
+        QTest::newRow("Ctrl+P in the table")
+            << table << QKeySequence(Qt::CTRL | Qt::Key_P) << table << 1 << 0 << true;
+        QTest::newRow("Enter on the mail link")
+            << mail << QKeySequence(Qt::Key_Return) << mail << 0 << 1 << true;
+        QTest::newRow("Escape closes")
+            << table << QKeySequence(Qt::Key_Escape) << QString() << 0 << 0 << false;
+    }
+
+    void keyboard() {
+        QFETCH(QString, start);
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, focusAfter);
+        QFETCH(int, printed);
+        QFETCH(int, mailed);
+        QFETCH(bool, open);
+        TForm4 window;
+        int prints = 0;
+        int mails = 0;
+        connect(&window, &TForm4::printRequested, this, [&] { ++prints; });
+        window.openUrl = [&](const QUrl&) { ++mails; };
+        window.ShowSearchResult(RankedResult(3, TResultKind::Wald), Request({}, NoSubject));
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.findChild<QWidget*>(start)->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), start);
+        for (int i = 0; i < keys.count(); ++i) {
+            const QKeyCombination key = keys[i];
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        }
+        QTRY_COMPARE(prints, printed);
+        QCOMPARE(mails, mailed);
+        QTRY_COMPARE(window.isVisible(), open);
+        if (!focusAfter.isEmpty())
+            QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
     }
 };
 

@@ -6,7 +6,7 @@
 // stale and fails too. The gaps are an engineer's statement, not a copy of
 // what the filter answers.
 
-#include "search/catalogue.h"
+#include "catalogue/catalogue_filter.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -144,16 +144,16 @@ private:
 };
 
 void CatalogueCoverageTest::initTestCase() {
-    TCatalogueConnection catalogue;
-    const auto failure = catalogue.Open(QStringLiteral(ZIRS_BUILT_CATALOGUE));
+    CatalogueFilterSession catalogue;
+    const auto failure = catalogue.open(QStringLiteral(ZIRS_BUILT_CATALOGUE));
     QVERIFY2(!failure, failure ? qPrintable(failure->Text) : "");
     for (const TRoof& roof : Sweep()) {
-        int rows = 0;
-        const TCatalogueOutcome outcome = catalogue.Filter(Filter(roof), rows);
-        const auto* variants = std::get_if<std::vector<TTechnologyVariant>>(&outcome);
-        QVERIFY(variants);
-        m_offers.push_back({roof, int(variants->size()),
-                            variants->empty() ? std::string() : variants->front().Name});
+        const TCatalogueOutcome outcome = catalogue.filter(Filter(roof));
+        const auto* admitted = std::get_if<TFilterResult>(&outcome);
+        QVERIFY(admitted);
+        const std::vector<TTechnologyVariant>& variants = admitted->Variants;
+        m_offers.push_back(
+            {roof, int(variants.size()), variants.empty() ? std::string() : variants.front().Name});
     }
 }
 

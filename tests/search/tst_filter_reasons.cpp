@@ -3,10 +3,10 @@
 // the judge), the Russian sentence of every kind of reason, and the nearest
 // variants, whose changes the query must confirm.
 
-#include "search/catalogue.h"
-#include "search/catalogue_columns.h"
+#include "catalogue/catalogue_filter.h"
+#include "catalogue/catalogue_schema.h"
+#include "catalogue/catalogue_table.h"
 #include "search/catalogue_rows.h"
-#include "search/catalogue_table.h"
 #include "search/nearest_variants.h"
 #include "tests/support/catalogue_writer.h"
 
@@ -94,7 +94,7 @@ QList<QVariantMap> RandomCatalogue(QRandomGenerator& random, int rows) {
         QVariantMap row = PermissiveRow(QStringLiteral("Вариант %1").arg(r + 1));
         for (const Domain& domain : Domains())
             row[ConditionColumn(domain.Condition)] = RandomCell(random, domain);
-        row[InternalCriterionColumns[3]] = random.bounded(1, 11);
+        row[CriterionColumn(TCriterionKind::Internal, 3).Name] = random.bounded(1, 11);
         catalogue << row;
     }
     return catalogue;
@@ -182,9 +182,8 @@ TFilterParameters WithChange(TFilterParameters p, TRequestEntry entry, long doub
 }
 
 bool QueryAdmits(const QString& path, const TFilterParameters& p, const std::string& name) {
-    int rows = 0;
-    const auto outcome = RunCatalogueFilter(path, p, rows);
-    const auto& variants = std::get<std::vector<TTechnologyVariant>>(outcome);
+    const auto outcome = RunCatalogueFilter(path, p);
+    const auto& variants = std::get<TFilterResult>(outcome).Variants;
     return std::any_of(variants.begin(), variants.end(),
                        [&](const TTechnologyVariant& v) { return v.Name == name; });
 }
@@ -275,10 +274,9 @@ void FilterReasonsTest::admittedRowsAreTheQueryRows() {
         const std::vector<TCatalogueRow> rows = ReadRows(path);
         for (int request = 0; request < 25; ++request) {
             const TFilterParameters p = RandomParameters(random);
-            int catalogueRows = 0;
-            const auto queried = RunCatalogueFilter(path, p, catalogueRows);
-            QVERIFY(std::holds_alternative<std::vector<TTechnologyVariant>>(queried));
-            const auto& expected = std::get<std::vector<TTechnologyVariant>>(queried);
+            const auto queried = RunCatalogueFilter(path, p);
+            QVERIFY(std::holds_alternative<TFilterResult>(queried));
+            const auto& expected = std::get<TFilterResult>(queried).Variants;
             const std::vector<TTechnologyVariant> admitted = AdmittedVariants(rows, p);
             if (Describe(admitted) != Describe(expected)) {
                 qWarning("catalogue %d, %s", catalogue, qPrintable(Describe(p)));
@@ -443,7 +441,7 @@ void FilterReasonsTest::tableWithoutAColumn() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("catalogue.mdb"));
     QVERIFY(WriteCatalogue(path, {PermissiveRow(QStringLiteral("А"))},
-                           WithoutColumns({QString::fromUtf8(MinWearColumn)})));
+                           WithoutColumns({QString::fromUtf8(ColumnName(TColumn::MinWear))})));
     const auto table = ReadCatalogueTable(path);
     QVERIFY(std::holds_alternative<TCatalogueTable>(table));
     const auto rows = ReadCatalogueRows(std::get<TCatalogueTable>(table));

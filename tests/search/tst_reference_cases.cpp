@@ -6,11 +6,10 @@
 // (data/reference_cases.json), so a catalogue change that makes the advice
 // contradict practice fails here with the situation named.
 
-#include "catalogue.h"
-#include "catalogue_consistency.h"
-#include "criteria_selection.h"
-#include "search.h"
-#include "search_messages.h"
+#include "catalogue/catalogue_filter.h"
+#include "search/criteria_selection.h"
+#include "search/search.h"
+#include "search/search_messages.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -80,8 +79,8 @@ QStringList CatalogueNames() {
     QStringList names;
     const TCatalogueOutcome outcome =
         RunCatalogueFilter(QStringLiteral(ZIRS_BUILT_CATALOGUE), WholeCatalogueParameters());
-    if (const auto* variants = std::get_if<std::vector<TTechnologyVariant>>(&outcome)) {
-        for (const TTechnologyVariant& v : *variants)
+    if (const auto* admitted = std::get_if<TFilterResult>(&outcome)) {
+        for (const TTechnologyVariant& v : admitted->Variants)
             names << QString::fromStdString(v.Name);
     }
     return names;

@@ -4,11 +4,11 @@
 // as untrusted, and the bundled one names every row of the bundled catalogue
 // with a life that agrees with the row's durability score.
 
-#include "search/catalogue.h"
-#include "search/catalogue_columns.h"
-#include "search/catalogue_consistency.h"
+#include "catalogue/catalogue_filter.h"
+#include "catalogue/catalogue_schema.h"
 #include "search/repair_cost.h"
 #include "search/service_life_table.h"
+#include "tools/zirs-catalogue/catalogue_consistency.h"
 
 #include <QFile>
 #include <QtTest>
@@ -170,11 +170,10 @@ void RepairCostTest::bundledServiceLives() {
     QVERIFY(std::holds_alternative<TServiceLifeTable>(read));
     const TServiceLifeTable& table = std::get<TServiceLifeTable>(read);
     QVERIFY(table.PriceLevel.contains(QStringLiteral("2025")));
-    int rows = 0;
     const auto catalogue =
-        RunCatalogueFilter(QStringLiteral(ZIRS_BUILT_CATALOGUE), WholeCatalogueParameters(), rows);
-    const auto& variants = std::get<std::vector<TTechnologyVariant>>(catalogue);
-    QCOMPARE(int(variants.size()), rows);
+        RunCatalogueFilter(QStringLiteral(ZIRS_BUILT_CATALOGUE), WholeCatalogueParameters());
+    const auto& variants = std::get<TFilterResult>(catalogue).Variants;
+    QCOMPARE(int(variants.size()), std::get<TFilterResult>(catalogue).CatalogueRows);
     QCOMPARE(table.Years.size(), variants.size());
     // Durability score -> the shortest and longest life it allows.
     const std::map<int, std::pair<double, double>> bands = {

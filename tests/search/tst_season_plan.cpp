@@ -4,11 +4,12 @@
 // the first place three ways, a roof without a variant names what keeps the
 // variants out, a message is a row error).
 
-#include "search/catalogue_columns.h"
-#include "search/catalogue_table.h"
+#include "catalogue/catalogue_schema.h"
+#include "catalogue/catalogue_table.h"
 #include "search/season_plan.h"
 #include "tests/support/catalogue_writer.h"
 #include "tests/support/search_fields.h"
+#include "tools/search-tool/season_plan_csv.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -147,8 +148,8 @@ void SeasonPlanTest::entriesFromSearches() {
     for (const char* name : {"Альфа", "Бета", "Гамма", "Дельта"}) {
         QVariantMap row = PermissiveRow(QString::fromUtf8(name));
         const bool worse = QString::fromUtf8(name) == QStringLiteral("Дельта");
-        row[InternalCriterionColumns[0]] = worse ? 900 : 300;
-        row[ExternalFactorColumns[0]] = worse ? 8 : 3;
+        row[CriterionColumn(TCriterionKind::Internal, 0).Name] = worse ? 900 : 300;
+        row[CriterionColumn(TCriterionKind::External, 0).Name] = worse ? 8 : 3;
         rows << row;
     }
     QTemporaryDir dir;

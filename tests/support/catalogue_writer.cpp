@@ -1,49 +1,13 @@
 #include "tests/support/catalogue_writer.h"
 
-#include "search/catalogue_columns.h"
+#include "catalogue/catalogue_schema.h"
 
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <utility>
-
 namespace {
-
-// The columns with the types the bundled catalogue declares for them, in its
-// order; the names are the ones the program reads.
-const QList<std::pair<QString, QString>>& Schema() {
-    static const QList<std::pair<QString, QString>> columns = [] {
-        QList<std::pair<QString, QString>> list;
-        const auto add = [&list](const char* name, const char* type) {
-            list.append({QString::fromUtf8(name), QString::fromLatin1(type)});
-        };
-        add(NameColumn, "VARCHAR(200)");
-        add(ProcessCompositionColumn, "TEXT");
-        add(MaxSlopeColumn, "SMALLINT");
-        add(MinThicknessColumn, "SMALLINT");
-        add(MinTemperatureColumn, "SMALLINT");
-        add(MinVolumeColumn, "SMALLINT");
-        add(MaxWearColumn, "SMALLINT");
-        for (int i = 0; i < InternalCriterionCount; ++i) {
-            const char* type = i == 0   ? "DECIMAL(19,4)"
-                               : i == 1 ? "DECIMAL(3,2)"
-                               : i == 9 ? "DECIMAL(3,1)"
-                                        : "SMALLINT";
-            add(InternalCriterionColumns[std::size_t(i)], type);
-        }
-        for (const char* factor : ExternalFactorColumns)
-            add(factor, "SMALLINT");
-        add(MinSlopeColumn, "DECIMAL(3,1)");
-        add(MinWearColumn, "DECIMAL(4,1)");
-        add(NoOpenFireColumn, "SMALLINT");
-        add(NoWeightingColumn, "SMALLINT");
-        add(NoPowerSupplyColumn, "SMALLINT");
-        return list;
-    }();
-    return columns;
-}
 
 QString Quoted(const QString& name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
@@ -54,8 +18,8 @@ QString Quoted(const QString& name) {
 const QStringList& CatalogueColumnNames() {
     static const QStringList names = [] {
         QStringList list;
-        for (const auto& column : Schema())
-            list << column.first;
+        for (const TCatalogueColumn& column : CatalogueSchema)
+            list << QString::fromUtf8(column.Name);
         return list;
     }();
     return names;
@@ -63,25 +27,28 @@ const QStringList& CatalogueColumnNames() {
 
 QVariantMap PermissiveRow(const QString& name) {
     QVariantMap row;
-    row[NameColumn] = name;
-    row[ProcessCompositionColumn] = QStringLiteral("Состав: ") + name;
-    row[MaxSlopeColumn] = 100;
-    row[MinSlopeColumn] = -2;
-    row[MinThicknessColumn] = 1;
-    row[MinTemperatureColumn] = -25;
-    row[MinVolumeColumn] = 0;
-    row[MaxWearColumn] = 100;
-    row[MinWearColumn] = 0;
-    row[NoOpenFireColumn] = 1;
-    row[NoWeightingColumn] = 1;
-    row[NoPowerSupplyColumn] = 1;
-    for (const char* score : InternalCriterionColumns)
-        row[score] = 5;
-    for (const char* score : ExternalFactorColumns)
-        row[score] = 5;
-    row[InternalCriterionColumns[0]] = 100;
-    row[InternalCriterionColumns[1]] = 0.5;
-    row[InternalCriterionColumns[9]] = 0.5;
+    const auto set = [&row](TColumn column, const QVariant& value) {
+        row[QString::fromUtf8(ColumnName(column))] = value;
+    };
+    for (const TCatalogueColumn& column : CatalogueSchema) {
+        if (column.Role == TColumnRole::Score)
+            set(column.Id, 5);
+    }
+    set(TColumn::Name, name);
+    set(TColumn::ProcessComposition, QStringLiteral("Состав: ") + name);
+    set(TColumn::MaxSlope, 100);
+    set(TColumn::MinSlope, -2);
+    set(TColumn::MinThickness, 1);
+    set(TColumn::MinTemperature, -25);
+    set(TColumn::MinVolume, 0);
+    set(TColumn::MaxWear, 100);
+    set(TColumn::MinWear, 0);
+    set(TColumn::NoOpenFire, 1);
+    set(TColumn::NoWeighting, 1);
+    set(TColumn::NoPowerSupply, 1);
+    set(TColumn::Cost, 100);
+    set(TColumn::Labour, 0.5);
+    set(TColumn::Reflectance, 0.5);
     return row;
 }
 
@@ -110,11 +77,13 @@ bool WriteCatalogue(const QString& path, const QList<QVariantMap>& rows,
         ok = db.open();
         QStringList definitions;
         QStringList names;
-        for (const auto& [name, type] : Schema()) {
+        for (const TCatalogueColumn& column : CatalogueSchema) {
+            const QString name = QString::fromUtf8(column.Name);
             if (layout.Omitted.contains(name))
                 continue;
-            definitions << (layout.DeclaredTypes ? Quoted(name) + QLatin1Char(' ') + type
-                                                 : Quoted(name));
+            definitions << (layout.DeclaredTypes
+                                ? Quoted(name) + QLatin1Char(' ') + QLatin1String(column.SqlType)
+                                : Quoted(name));
             names << Quoted(name);
         }
         QSqlQuery query(db);
@@ -131,9 +100,9 @@ bool WriteCatalogue(const QString& path, const QList<QVariantMap>& rows,
         for (const QVariantMap& row : rows) {
             ok = ok && query.prepare(insert);
             int position = 0;
-            for (const auto& column : Schema()) {
-                if (!layout.Omitted.contains(column.first))
-                    query.bindValue(position++, row.value(column.first));
+            for (const QString& name : CatalogueColumnNames()) {
+                if (!layout.Omitted.contains(name))
+                    query.bindValue(position++, row.value(name));
             }
             ok = ok && query.exec();
         }

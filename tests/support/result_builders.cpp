@@ -8,6 +8,7 @@ TSearchResult RankedResult(int admissible, TResultKind kind) {
     TSearchResult result;
     result.Kind = kind;
     result.AdmissibleCount = admissible;
+    result.CatalogueCount = 21;
     result.RejectedCount = 21 - admissible;
     result.CriterionHeading = kind == TResultKind::Laplace ? LaplaceHeading : WaldHeading;
     for (int place = 1; place <= 5; ++place) {

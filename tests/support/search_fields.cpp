@@ -36,3 +36,18 @@ SearchInputs WindowInputs(int group, const QString& fields, const char* conditio
     in.ExternalTicks = window.ExternalTicks;
     return in;
 }
+
+SearchInputs WideOpenInputs() {
+    SearchInputs in;
+    in.CriteriaGroup = FullGroup;
+    in.SlopeText = QStringLiteral("5");
+    in.RepairVolumeText = QStringLiteral("9999");
+    in.RoofThicknessText = QStringLiteral("100");
+    in.MaxCostText = QStringLiteral("1000000000000");
+    in.AirTemperatureText = QStringLiteral("45");
+    in.WearText = QStringLiteral("50");
+    in.OpenFireAllowed = in.WeightingAllowed = in.PowerSupplyAccess = true;
+    in.InternalTicks.fill(true);
+    in.ExternalTicks.fill(true);
+    return in;
+}

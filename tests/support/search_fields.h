@@ -15,3 +15,8 @@ QString FieldsJoined(const SearchInputs& inputs);
 // criteria ticks.
 SearchInputs WindowInputs(int group, const QString& fields, const char* conditions,
                           int subject = NoSubject);
+
+// A request every variant a test catalogue is likely to hold passes: the
+// full group, every criterion, every condition at hand, and bounds beyond
+// any row's.
+SearchInputs WideOpenInputs();

@@ -131,24 +131,39 @@ private slots:
         }
     }
 
-    // Only the two closers close the page: Escape and Enter away from the
-    // button leave it open.
-    void keysLeaveThePageOpen_data() {
+    // Escape closes the page, as "ОК" does; Enter closes it only through the
+    // button that has the keyboard (at first "ОК"), not from elsewhere.
+    void keys_data() {
         QTest::addColumn<int>("key");
-        QTest::newRow("Escape") << int(Qt::Key_Escape);
-        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << QString() << true;
+        QTest::newRow("Enter on ОК, as opened") << int(Qt::Key_Return) << QString() << true;
+        QTest::newRow("space on ОК") << int(Qt::Key_Space) << QString() << true;
+        QTest::newRow("Enter on the mail link")
+            << int(Qt::Key_Return) << QStringLiteral("label1") << false;
     }
-    void keysLeaveThePageOpen() {
+    void keys() {
         QFETCH(int, key);
+        QFETCH(QString, focused);
+        QFETCH(bool, closes);
         TForm6 window;
-        bool openAfterKey = false;
+        QList<QUrl> opened;
+        window.openUrl = [&](const QUrl& url) { opened.append(url); };
+        bool openAfterKey = true;
         QTimer::singleShot(0, &window, [&] {
-            QTest::keyClick(&window, Qt::Key(key));
+            if (!QTest::qWaitForWindowActive(&window))
+                return;
+            if (!focused.isEmpty())
+                window.findChild<QWidget*>(focused)->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            QTRY_VERIFY(!window.isVisible() || !closes);
             openAfterKey = window.isVisible();
             window.close();
         });
         window.showModal();
-        QVERIFY(openAfterKey);
+        QCOMPARE(openAfterKey, !closes);
+        QCOMPARE(opened.size(), focused.isEmpty() ? 0 : 1);
     }
 
     void links() {

@@ -3,6 +3,7 @@
 // of a search started with the real button.
 
 #include "search/search_messages.h"
+#include "tests/support/spoken_names.h"
 #include "tests/ui/catalogue_fixture.h"
 #include "ui/check_group.h"
 #include "ui/data_module.h"
@@ -13,6 +14,8 @@
 #include "ui/shift_keys.h"
 #include "widgets/windows_fonts.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -144,15 +147,15 @@ private slots:
         module = std::make_unique<TDataModule1>();
         module->CataloguePath = folder->filePath(QStringLiteral("database.mdb"));
         QVERIFY(WriteThreeVariantCatalogue(module->CataloguePath));
-        window = std::make_unique<TForm1>();
-        window->setDataModule(module.get());
+        window = std::make_unique<TForm1>(*module);
         messages.clear();
         results.clear();
         stateRefreshes = 0;
-        window->onSearchResult = [this](const TSearchResult& result, const SearchInputs&) {
-            results.append(result);
-        };
-        window->onSearchState = [this](const SearchState&) { ++stateRefreshes; };
+        connect(
+            window.get(), &TForm1::searchResult, this,
+            [this](const TSearchResult& result, const SearchInputs&) { results.append(result); });
+        connect(window.get(), &TForm1::searchStateChanged, this,
+                [this](const SearchState&) { ++stateRefreshes; });
         SetMessageBoxes(&recordedBoxes);
     }
 
@@ -270,6 +273,63 @@ private slots:
         }
         if (!colour.isEmpty())
             QCOMPARE(widget->palette().color(QPalette::WindowText).name(), colour);
+    }
+
+    // What a screen reader says for each field, list, check box and group:
+    // the text the screen shows for it (the raised marks read in their
+    // places); the description stays the name the tests use.
+    void accessibleNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("spoken");
+        for (const SpokenControl& control : MainWindowSpokenControls())
+            QTest::newRow(control.ObjectName)
+                << QString::fromLatin1(control.ObjectName) << control.Spoken;
+        auto row = [](const char* name, const QString& spoken) {
+            QTest::newRow(name) << QString::fromLatin1(name) << spoken;
+        };
+        row("suiCheckGroup1", QStringLiteral("Критерии внутренних факторов"));
+        row("suiCheckGroup2", QStringLiteral("Критерии внешних факторов"));
+        row("suiCheckGroup3", QStringLiteral("Условия производства работ"));
+    }
+
+    void accessibleNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, spoken);
+        auto* widget = window->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), spoken);
+        QCOMPARE(accessible->text(QAccessible::Description), name);
+    }
+
+    // The open lists show every item whole, also the subjects with their
+    // trailing blanks, which keep their texts.
+    void openListsShowWholeItems_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("criteria group") << QStringLiteral("suiComboBox1");
+        QTest::newRow("subject") << QStringLiteral("suiComboBox2");
+    }
+
+    void openListsShowWholeItems() {
+        QFETCH(QString, name);
+        auto* list = find<QComboBox>(qPrintable(name));
+        list->setEnabled(true);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        list->showPopup();
+        QAbstractItemView* view = list->view();
+        QTRY_VERIFY(view->isVisible());
+        for (int row = 0; row < list->count(); ++row) {
+            const QString text = list->itemText(row);
+            const QRect item = view->visualRect(view->model()->index(row, 0));
+            // The item's own margins and the list's frame take a few pixels.
+            const QString shown =
+                view->fontMetrics().elidedText(text, view->textElideMode(), item.width() - 8);
+            QVERIFY2(shown.startsWith(text.trimmed()), qPrintable(shown));
+        }
+        QVERIFY(list->itemText(0).endsWith(QLatin1Char(' ')) || name == "suiComboBox1");
+        list->hidePopup();
     }
 
     // The engraved headings: the white copy lies under the coloured one.
@@ -713,11 +773,10 @@ private slots:
     }
 
     void menuCommands() {
-        int aboutShown = 0;
-        window->onAbout = [&] { ++aboutShown; };
+        QSignalSpy about(window.get(), &TForm1::aboutRequested);
         auto* bar = window->findChild<QMenuBar*>();
         bar->actions().at(1)->menu()->actions().at(0)->trigger();
-        QCOMPARE(aboutShown, 1);
+        QCOMPARE(about.count(), 1);
         window->show();
         QSignalSpy closed(window.get(), &TForm1::closed);
         bar->actions().at(0)->menu()->actions().at(0)->trigger();

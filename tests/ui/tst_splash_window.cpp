@@ -5,6 +5,7 @@
 // directory holds the logo the build made.
 
 #include "tests/movie/movie_files.h"
+#include "tests/support/timer_ticks.h"
 #include "ui/splash_window.h"
 
 #include <QDir>
@@ -171,7 +172,8 @@ private slots:
         if (closes) {
             QTRY_VERIFY(splash.isNull());
         } else {
-            QTest::qWait(20);
+            // A closed splash goes at the next deletion of deferred objects.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(!splash.isNull());
             QVERIFY(splash->isVisible());
             delete splash;
@@ -200,7 +202,7 @@ private slots:
         QVERIFY(!movie->isPlaying());
         QVERIFY(!closingTimer(splash)->isActive());
         const int stoppedAt = movie->movieFrame();
-        QTest::qWait(150);
+        QVERIFY(LetTicksPass(movie->frameIntervalMs(), 3));
         QCOMPARE(movie->movieFrame(), stoppedAt);
         delete splash;
     }

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdlib>
 #include <memory>
 
 #include <sys/stat.h>
@@ -153,13 +154,24 @@ private slots:
                           splash->isVisible() && !(main && main->isExposed());
             QTest::keyClick(splash.data(), Qt::Key_Space);
         });
-        objects.Form1()->show();
+        objects.showMainWindow();
         QVERIFY(splashAlone);
         QTRY_VERIFY(!splash);
         QVERIFY(!objects.Form5());
         QVERIFY(QTest::qWaitForWindowExposed(objects.Form1()));
-        const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
-        QVERIFY((objects.Form1()->geometry().center() - screenCentre).manhattanLength() <= 2);
+        // Centred along each way the screen has room for it; where the test
+        // screen is smaller, with its left or top edge on the screen's, so the
+        // title bar stays in reach.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect placed = objects.Form1()->geometry();
+        if (placed.width() < screen.width())
+            QVERIFY(std::abs(placed.center().x() - screen.center().x()) <= 1);
+        else
+            QCOMPARE(placed.left(), screen.left());
+        if (placed.height() < screen.height())
+            QVERIFY(std::abs(placed.center().y() - screen.center().y()) <= 1);
+        else
+            QCOMPARE(placed.top(), screen.top());
     }
 
     void aboutShowsTheHelpWindowModally() {
@@ -185,6 +197,7 @@ private slots:
         objects.Form1()->show();
         TSearchResult result;
         result.AdmissibleCount = 1;
+        result.CatalogueCount = 21;
         result.RejectedCount = 20;
         result.Ranked[0] = {1, "Вариант", "Состав", ""};
         objects.Form4()->ShowSearchResult(result, SearchInputs{});

@@ -123,41 +123,41 @@ InputFile InputFileAt(const QString& path) {
 }
 
 OutputFile::~OutputFile() {
-    Discard();
+    discard();
 }
 
-bool OutputFile::Fail(OutputProblem::Kind kind, int error) {
-    if (CurrentProblem.What == OutputProblem::None) {
-        CurrentProblem.What = kind;
-        CurrentProblem.Errno = error;
+bool OutputFile::fail(OutputProblem::Kind kind, int error) {
+    if (m_problem.What == OutputProblem::None) {
+        m_problem.What = kind;
+        m_problem.Errno = error;
     }
-    Discard();
+    discard();
     return false;
 }
 
-void OutputFile::Discard() {
-    if (OwnDescriptor && Descriptor >= 0)
-        ::close(Descriptor);
-    if (Current == Mode::Replace && !TemporaryPath.isEmpty())
-        ::unlink(QFile::encodeName(TemporaryPath).constData());
-    Descriptor = -1;
-    OwnDescriptor = false;
-    TemporaryPath.clear();
-    Buffer.clear();
-    Current = Mode::Closed;
+void OutputFile::discard() {
+    if (m_ownDescriptor && m_descriptor >= 0)
+        ::close(m_descriptor);
+    if (m_mode == Mode::Replace && !m_temporaryPath.isEmpty())
+        ::unlink(QFile::encodeName(m_temporaryPath).constData());
+    m_descriptor = -1;
+    m_ownDescriptor = false;
+    m_temporaryPath.clear();
+    m_buffer.clear();
+    m_mode = Mode::Closed;
 }
 
-bool OutputFile::Open(const QString& path, const std::vector<InputFile>& inputs, Place place) {
-    Discard();
-    Path = path;
-    CurrentProblem = {};
+bool OutputFile::open(const QString& path, const std::vector<InputFile>& inputs, Place place) {
+    discard();
+    m_path = path;
+    m_problem = {};
     if (path.isEmpty()) {
         if (const InputFile* input = SameInput(IdentityOfDescriptor(STDOUT_FILENO), inputs)) {
-            CurrentProblem.Input = input->Name;
-            return Fail(OutputProblem::SameAsInput);
+            m_problem.Input = input->Name;
+            return fail(OutputProblem::SameAsInput);
         }
-        Descriptor = STDOUT_FILENO;
-        Current = Mode::Direct;
+        m_descriptor = STDOUT_FILENO;
+        m_mode = Mode::Direct;
         return true;
     }
 
@@ -165,25 +165,25 @@ bool OutputFile::Open(const QString& path, const std::vector<InputFile>& inputs,
     struct stat entry {};
     if (::lstat(name.constData(), &entry) != 0) {
         if (errno != ENOENT)
-            return Fail(OutputProblem::System, errno);
-        FinalPath = path; // a new file
+            return fail(OutputProblem::System, errno);
+        m_finalPath = path; // a new file
     } else {
         struct stat info = entry;
         if (S_ISLNK(entry.st_mode)) {
             if (place == Place::InFolder)
-                return Fail(OutputProblem::LinkInPlace);
+                return fail(OutputProblem::LinkInPlace);
             if (::stat(name.constData(), &info) != 0)
-                return Fail(errno == ENOENT ? OutputProblem::DanglingLink : OutputProblem::System,
+                return fail(errno == ENOENT ? OutputProblem::DanglingLink : OutputProblem::System,
                             errno);
         }
         if (S_ISDIR(info.st_mode))
-            return Fail(OutputProblem::Folder);
+            return fail(OutputProblem::Folder);
         if (const InputFile* input = SameInput(IdentityOf(info), inputs)) {
-            CurrentProblem.Input = input->Name;
-            return Fail(OutputProblem::SameAsInput);
+            m_problem.Input = input->Name;
+            return fail(OutputProblem::SameAsInput);
         }
         if (place == Place::InFolder && !S_ISREG(info.st_mode))
-            return Fail(OutputProblem::NotRegular);
+            return fail(OutputProblem::NotRegular);
         // The file this process already writes as its standard output or
         // error (/dev/stdout, or the file a shell appends them to) is
         // written through that descriptor: opened again it would be
@@ -192,107 +192,107 @@ bool OutputFile::Open(const QString& path, const std::vector<InputFile>& inputs,
             struct stat written {};
             if (place == Place::Named && fstat(standard, &written) == 0 &&
                 written.st_dev == info.st_dev && written.st_ino == info.st_ino) {
-                Descriptor = standard;
-                Current = Mode::Direct;
+                m_descriptor = standard;
+                m_mode = Mode::Direct;
                 return true;
             }
         }
         if (!S_ISREG(info.st_mode)) {
-            Descriptor = ::open(name.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-            if (Descriptor < 0)
-                return Fail(OutputProblem::System, errno);
-            OwnDescriptor = true;
-            Current = Mode::Direct;
+            m_descriptor = ::open(name.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            if (m_descriptor < 0)
+                return fail(OutputProblem::System, errno);
+            m_ownDescriptor = true;
+            m_mode = Mode::Direct;
             return true;
         }
-        FinalPath = S_ISLNK(entry.st_mode) ? QFileInfo(path).canonicalFilePath() : path;
-        if (FinalPath.isEmpty())
-            return Fail(OutputProblem::DanglingLink);
+        m_finalPath = S_ISLNK(entry.st_mode) ? QFileInfo(path).canonicalFilePath() : path;
+        if (m_finalPath.isEmpty())
+            return fail(OutputProblem::DanglingLink);
         // A file its owner keeps from being written is not replaced either.
-        if (::access(QFile::encodeName(FinalPath).constData(), W_OK) != 0)
-            return Fail(OutputProblem::System, errno);
+        if (::access(QFile::encodeName(m_finalPath).constData(), W_OK) != 0)
+            return fail(OutputProblem::System, errno);
     }
 
     int error = 0;
-    Descriptor = CreateBeside(FinalPath, TemporaryPath, error);
-    if (Descriptor < 0)
-        return Fail(OutputProblem::System, error);
-    OwnDescriptor = true;
-    Current = Mode::Replace;
+    m_descriptor = CreateBeside(m_finalPath, m_temporaryPath, error);
+    if (m_descriptor < 0)
+        return fail(OutputProblem::System, error);
+    m_ownDescriptor = true;
+    m_mode = Mode::Replace;
     struct stat old {};
-    if (::stat(QFile::encodeName(FinalPath).constData(), &old) == 0) {
+    if (::stat(QFile::encodeName(m_finalPath).constData(), &old) == 0) {
         // The new file takes the old one's place with its mode, and, where
         // this process may give it, its owner.
-        if (::fchmod(Descriptor, old.st_mode & 07777) != 0)
-            return Fail(OutputProblem::System, errno);
-        if (::geteuid() == 0 && ::fchown(Descriptor, old.st_uid, old.st_gid) != 0)
-            return Fail(OutputProblem::System, errno);
+        if (::fchmod(m_descriptor, old.st_mode & 07777) != 0)
+            return fail(OutputProblem::System, errno);
+        if (::geteuid() == 0 && ::fchown(m_descriptor, old.st_uid, old.st_gid) != 0)
+            return fail(OutputProblem::System, errno);
     }
     return true;
 }
 
-bool OutputFile::WriteBuffered() {
-    if (Current == Mode::Closed)
+bool OutputFile::writeBuffered() {
+    if (m_mode == Mode::Closed)
         return false;
     int error = 0;
-    const bool written = WriteAll(Descriptor, Buffer.constData(), Buffer.size(), error);
-    Buffer.clear();
-    return written || Fail(OutputProblem::System, error);
+    const bool written = WriteAll(m_descriptor, m_buffer.constData(), m_buffer.size(), error);
+    m_buffer.clear();
+    return written || fail(OutputProblem::System, error);
 }
 
-bool OutputFile::Write(const QByteArray& bytes) {
-    if (Current == Mode::Closed)
+bool OutputFile::write(const QByteArray& bytes) {
+    if (m_mode == Mode::Closed)
         return false;
-    Buffer += bytes;
-    return Buffer.size() < BufferBytes || WriteBuffered();
+    m_buffer += bytes;
+    return m_buffer.size() < BufferBytes || writeBuffered();
 }
 
-bool OutputFile::Flush() {
-    return Buffer.isEmpty() ? Current != Mode::Closed : WriteBuffered();
+bool OutputFile::flush() {
+    return m_buffer.isEmpty() ? m_mode != Mode::Closed : writeBuffered();
 }
 
-bool OutputFile::Commit() {
-    if (!Flush())
+bool OutputFile::commit() {
+    if (!flush())
         return false;
-    if (Current == Mode::Replace) {
+    if (m_mode == Mode::Replace) {
         // On disk before it takes the old file's place: a full disk or a
         // failing device may only now report the bytes it could not keep.
-        if (::fsync(Descriptor) != 0)
-            return Fail(OutputProblem::System, errno);
-        const int descriptor = Descriptor;
-        Descriptor = -1;
-        OwnDescriptor = false;
+        if (::fsync(m_descriptor) != 0)
+            return fail(OutputProblem::System, errno);
+        const int descriptor = m_descriptor;
+        m_descriptor = -1;
+        m_ownDescriptor = false;
         if (::close(descriptor) != 0)
-            return Fail(OutputProblem::System, errno);
-        if (::rename(QFile::encodeName(TemporaryPath).constData(),
-                     QFile::encodeName(FinalPath).constData()) != 0)
-            return Fail(OutputProblem::System, errno);
-        TemporaryPath.clear();
-    } else if (OwnDescriptor) {
-        const int descriptor = Descriptor;
-        Descriptor = -1;
-        OwnDescriptor = false;
+            return fail(OutputProblem::System, errno);
+        if (::rename(QFile::encodeName(m_temporaryPath).constData(),
+                     QFile::encodeName(m_finalPath).constData()) != 0)
+            return fail(OutputProblem::System, errno);
+        m_temporaryPath.clear();
+    } else if (m_ownDescriptor) {
+        const int descriptor = m_descriptor;
+        m_descriptor = -1;
+        m_ownDescriptor = false;
         if (::close(descriptor) != 0)
-            return Fail(OutputProblem::System, errno);
+            return fail(OutputProblem::System, errno);
     }
-    Current = Mode::Closed;
+    m_mode = Mode::Closed;
     return true;
 }
 
-QString OutputFile::Name(OutputLanguage language) const {
-    if (!Path.isEmpty())
-        return Path;
+QString OutputFile::name(OutputLanguage language) const {
+    if (!m_path.isEmpty())
+        return m_path;
     return language == OutputLanguage::Russian ? QStringLiteral("стандартный вывод")
                                                : QStringLiteral("standard output");
 }
 
-QString OutputFile::ProblemText(OutputLanguage language) const {
+QString OutputFile::problemText(OutputLanguage language) const {
     const bool russian = language == OutputLanguage::Russian;
     // A path in quotes; standard output by its name.
-    const QString name = Path.isEmpty() ? Name(language)
-                         : russian      ? QStringLiteral("«%1»").arg(Path)
-                                        : QStringLiteral("\"%1\"").arg(Path);
-    const OutputProblem& p = CurrentProblem;
+    const QString shown = m_path.isEmpty() ? name(language)
+                          : russian        ? QStringLiteral("«%1»").arg(m_path)
+                                           : QStringLiteral("\"%1\"").arg(m_path);
+    const OutputProblem& p = m_problem;
     QString why;
     switch (p.What) {
     case OutputProblem::None:
@@ -322,16 +322,16 @@ QString OutputFile::ProblemText(OutputLanguage language) const {
         why = SystemErrorText(p.Errno);
         break;
     }
-    return russian ? QStringLiteral("не удалось записать %1: %2").arg(name, why)
-                   : QStringLiteral("cannot write %1: %2").arg(name, why);
+    return russian ? QStringLiteral("не удалось записать %1: %2").arg(shown, why)
+                   : QStringLiteral("cannot write %1: %2").arg(shown, why);
 }
 
 bool WriteStandardOutput(const QByteArray& bytes, const std::vector<InputFile>& inputs,
                          QString* problem, OutputLanguage language) {
     OutputFile out;
-    if (out.Open({}, inputs) && out.Write(bytes) && out.Commit())
+    if (out.open({}, inputs) && out.write(bytes) && out.commit())
         return true;
     if (problem)
-        *problem = out.ProblemText(language);
+        *problem = out.problemText(language);
     return false;
 }

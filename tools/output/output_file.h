@@ -73,40 +73,40 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Opens `path` (empty: standard output). False, with Problem() set, when
+    // Opens `path` (empty: standard output). False, with problem() set, when
     // it cannot be used; nothing has been changed then.
-    bool Open(const QString& path, const std::vector<InputFile>& inputs = {},
+    bool open(const QString& path, const std::vector<InputFile>& inputs = {},
               Place place = Place::Named);
     // Buffers `bytes`; false once anything failed.
-    bool Write(const QByteArray& bytes);
+    bool write(const QByteArray& bytes);
     // Hands what is buffered to the system (a reader of a pipe sees it now).
-    bool Flush();
+    bool flush();
     // Writes the rest and puts a regular file in place. False, with
     // Problem() set, when any byte did not go out; a replaced file then
     // keeps its old content.
-    bool Commit();
+    bool commit();
 
     // The path as given, or "standard output" in the chosen language.
-    QString Name(OutputLanguage language = OutputLanguage::English) const;
-    const OutputProblem& Problem() const { return CurrentProblem; }
+    QString name(OutputLanguage language = OutputLanguage::English) const;
+    const OutputProblem& problem() const { return m_problem; }
     // "cannot write "NAME": why" (or its Russian).
-    QString ProblemText(OutputLanguage language = OutputLanguage::English) const;
+    QString problemText(OutputLanguage language = OutputLanguage::English) const;
 
 private:
     enum class Mode { Closed, Direct, Replace };
 
-    bool Fail(OutputProblem::Kind kind, int error = 0);
-    bool WriteBuffered();
-    void Discard();
+    bool fail(OutputProblem::Kind kind, int error = 0);
+    bool writeBuffered();
+    void discard();
 
-    QString Path;
-    Mode Current = Mode::Closed;
-    int Descriptor = -1;
-    bool OwnDescriptor = false;
-    QString TemporaryPath; // Replace: the new file beside the target
-    QString FinalPath;     // Replace: the path renamed over
-    QByteArray Buffer;
-    OutputProblem CurrentProblem;
+    QString m_path;
+    Mode m_mode = Mode::Closed;
+    int m_descriptor = -1;
+    bool m_ownDescriptor = false;
+    QString m_temporaryPath; // Replace: the new file beside the target
+    QString m_finalPath;     // Replace: the path renamed over
+    QByteArray m_buffer;
+    OutputProblem m_problem;
 };
 
 // Writes `bytes` to standard output, all of them, and flushes; false (and

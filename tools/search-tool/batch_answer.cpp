@@ -1,8 +1,8 @@
 #include "tools/search-tool/batch_answer.h"
 
 #include "engine/search_result.h"
-#include "search/spreadsheet_text.h"
 #include "tools/search-tool/search_json.h"
+#include "tools/spreadsheet/spreadsheet_text.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -33,28 +33,28 @@ QString BatchProgressText(qint64 done, qint64 total, double seconds) {
 }
 
 BatchProgress::BatchProgress(std::FILE* stream, qint64 total)
-    : Stream(stream), Terminal(isatty(fileno(stream)) == 1), Total(total) {
-    Clock.start();
+    : m_stream(stream), m_terminal(isatty(fileno(stream)) == 1), m_total(total) {
+    m_clock.start();
 }
 
-void BatchProgress::Update(qint64 done) {
-    if (!Terminal || Clock.elapsed() - LastDrawn < 100)
+void BatchProgress::update(qint64 done) {
+    if (!m_terminal || m_clock.elapsed() - m_lastDrawn < 100)
         return;
-    Draw(done);
+    draw(done);
 }
 
-void BatchProgress::Finish(qint64 done) {
-    if (!Terminal)
+void BatchProgress::finish(qint64 done) {
+    if (!m_terminal)
         return;
-    Draw(done);
-    std::fputc('\n', Stream);
-    std::fflush(Stream);
+    draw(done);
+    std::fputc('\n', m_stream);
+    std::fflush(m_stream);
 }
 
-void BatchProgress::Draw(qint64 done) {
-    LastDrawn = Clock.elapsed();
-    const QString line = BatchProgressText(done, Total, LastDrawn / 1000.0);
+void BatchProgress::draw(qint64 done) {
+    m_lastDrawn = m_clock.elapsed();
+    const QString line = BatchProgressText(done, m_total, m_lastDrawn / 1000.0);
     // Clears what a longer previous line left.
-    std::fprintf(Stream, "\r%s\x1b[K", line.toUtf8().constData());
-    std::fflush(Stream);
+    std::fprintf(m_stream, "\r%s\x1b[K", line.toUtf8().constData());
+    std::fflush(m_stream);
 }

@@ -15,19 +15,18 @@ public:
     // Draws on `stream` only when it is a terminal, so pipes and logs stay
     // clean.
     BatchProgress(std::FILE* stream, qint64 total);
-    bool Shown() const { return Terminal; }
 
     // Redraws at most ten times a second.
-    void Update(qint64 done);
+    void update(qint64 done);
     // The last state, and the line end.
-    void Finish(qint64 done);
+    void finish(qint64 done);
 
 private:
-    void Draw(qint64 done);
+    void draw(qint64 done);
 
-    std::FILE* Stream;
-    bool Terminal;
-    qint64 Total;
-    QElapsedTimer Clock;
-    qint64 LastDrawn = -1000;
+    std::FILE* m_stream;
+    bool m_terminal;
+    qint64 m_total;
+    QElapsedTimer m_clock;
+    qint64 m_lastDrawn = -1000;
 };

@@ -1,60 +1,61 @@
 #include "tools/search-tool/batch_queue.h"
 
-void BatchQueue::Push(BatchTask task) {
+void BatchQueue::push(BatchTask task) {
     {
-        std::lock_guard lock(Mutex);
-        Tasks.push_back(std::move(task));
-        ++Pushed;
+        std::lock_guard lock(m_mutex);
+        m_tasks.push_back(std::move(task));
+        ++m_pushed;
     }
-    TaskReady.notify_one();
+    m_taskReady.notify_one();
 }
 
-void BatchQueue::Close() {
+void BatchQueue::close() {
     {
-        std::lock_guard lock(Mutex);
-        Closed = true;
+        std::lock_guard lock(m_mutex);
+        m_closed = true;
     }
-    TaskReady.notify_all();
-    AnswerReady.notify_all();
+    m_taskReady.notify_all();
+    m_answerReady.notify_all();
 }
 
-qint64 BatchQueue::InFlight() const {
-    std::lock_guard lock(Mutex);
-    return Pushed - Written;
+qint64 BatchQueue::inFlight() const {
+    std::lock_guard lock(m_mutex);
+    return m_pushed - m_written;
 }
 
-bool BatchQueue::Take(BatchTask& task) {
-    std::unique_lock lock(Mutex);
-    TaskReady.wait(lock, [this] { return !Tasks.empty() || Closed; });
-    if (Tasks.empty())
+bool BatchQueue::take(BatchTask& task) {
+    std::unique_lock lock(m_mutex);
+    m_taskReady.wait(lock, [this] { return !m_tasks.empty() || m_closed; });
+    if (m_tasks.empty())
         return false;
-    task = std::move(Tasks.front());
-    Tasks.pop_front();
+    task = std::move(m_tasks.front());
+    m_tasks.pop_front();
     return true;
 }
 
-void BatchQueue::Finish(qint64 sequence, BatchAnswerText answer) {
+void BatchQueue::finish(qint64 sequence, BatchAnswerText answer) {
     bool next = false;
     {
-        std::lock_guard lock(Mutex);
-        Done.emplace(sequence, std::move(answer));
-        next = sequence == Written;
+        std::lock_guard lock(m_mutex);
+        m_done.emplace(sequence, std::move(answer));
+        next = sequence == m_written;
     }
     if (next)
-        AnswerReady.notify_one();
+        m_answerReady.notify_one();
 }
 
-std::optional<BatchAnswerText> BatchQueue::Next(bool wait) {
-    std::unique_lock lock(Mutex);
+std::optional<BatchAnswerText> BatchQueue::next(bool wait) {
+    std::unique_lock lock(m_mutex);
     const auto ready = [this] {
-        return (!Done.empty() && Done.begin()->first == Written) || (Closed && Written == Pushed);
+        return (!m_done.empty() && m_done.begin()->first == m_written) ||
+               (m_closed && m_written == m_pushed);
     };
     if (wait)
-        AnswerReady.wait(lock, ready);
-    if (Done.empty() || Done.begin()->first != Written)
+        m_answerReady.wait(lock, ready);
+    if (m_done.empty() || m_done.begin()->first != m_written)
         return std::nullopt;
-    BatchAnswerText answer = std::move(Done.begin()->second);
-    Done.erase(Done.begin());
-    ++Written;
+    BatchAnswerText answer = std::move(m_done.begin()->second);
+    m_done.erase(m_done.begin());
+    ++m_written;
     return answer;
 }

@@ -27,31 +27,31 @@ struct BatchAnswerText {
 
 class BatchQueue {
 public:
-    // Pushes a task; the writer calls it only while InFlight() is below its
+    // Pushes a task; the writer calls it only while inFlight() is below its
     // window.
-    void Push(BatchTask task);
+    void push(BatchTask task);
     // No more tasks will come; workers waiting in Take return false once
     // the queue is empty.
-    void Close();
-    qint64 InFlight() const;
+    void close();
+    qint64 inFlight() const;
 
     // A worker takes the next task, waiting for one; false when closed and
     // empty.
-    bool Take(BatchTask& task);
-    void Finish(qint64 sequence, BatchAnswerText answer);
+    bool take(BatchTask& task);
+    void finish(qint64 sequence, BatchAnswerText answer);
 
     // The answer next in input order: nullopt when it is not ready yet and
     // `wait` is false, or when every pushed task has been handed out after
-    // Close().
-    std::optional<BatchAnswerText> Next(bool wait);
+    // close().
+    std::optional<BatchAnswerText> next(bool wait);
 
 private:
-    mutable std::mutex Mutex;
-    std::condition_variable TaskReady;
-    std::condition_variable AnswerReady;
-    std::deque<BatchTask> Tasks;
-    std::map<qint64, BatchAnswerText> Done;
-    qint64 Pushed = 0;
-    qint64 Written = 0;
-    bool Closed = false;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_taskReady;
+    std::condition_variable m_answerReady;
+    std::deque<BatchTask> m_tasks;
+    std::map<qint64, BatchAnswerText> m_done;
+    qint64 m_pushed = 0;
+    qint64 m_written = 0;
+    bool m_closed = false;
 };

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr qsizetype ReadChunk = 1 << 16;
-
 BatchRow ErrorRow(BatchRow row, const QString& error) {
     row.Error = error;
     row.Inputs.reset();
@@ -44,45 +42,6 @@ std::optional<bool> ReadFlag(const QString& text) {
         return false;
     return std::nullopt;
 }
-
-// Follows the quotes of a CSV record as its bytes arrive, to tell whether
-// a line end falls inside a quoted field.
-class CsvQuoteScanner {
-public:
-    explicit CsvQuoteScanner(char separator) : Separator(separator) {}
-
-    void Feed(const QByteArray& bytes) {
-        for (const char c : bytes)
-            Feed(c);
-    }
-    void Feed(char c) {
-        if (State == Quoted) {
-            if (c == '"')
-                State = AfterQuote;
-            return;
-        }
-        if (State == AfterQuote) {
-            if (c == '"') { // a doubled quote inside the field
-                State = Quoted;
-                return;
-            }
-            State = Plain;
-            FieldStart = false;
-        }
-        if (c == Separator)
-            FieldStart = true;
-        else if (c == '"' && FieldStart)
-            State = Quoted;
-        else
-            FieldStart = false;
-    }
-    bool Open() const { return State == Quoted; }
-
-private:
-    enum { Plain, Quoted, AfterQuote } State = Plain;
-    bool FieldStart = true;
-    char Separator;
-};
 
 qsizetype SkipSpace(const QByteArray& json, qsizetype i) {
     while (i < json.size() &&
@@ -165,6 +124,91 @@ bool IsRowKey(const QString& key) {
            RequestFlagKeys().contains(key);
 }
 
+CsvHeader ReadCsvHeader(const QByteArray& record) {
+    CsvHeader header;
+    // The keys hold neither separator, so the header tells which it is.
+    header.Separator = record.contains(';') ? ';' : ',';
+    const TCsvRecord names = SplitCsvRecord(record, header.Separator);
+    if (const auto* fault = std::get_if<TCsvFault>(&names)) {
+        header.Error = *fault == TCsvFault::QuoteLeftOpen
+                           ? QStringLiteral("the header row leaves a quote open")
+                           : QStringLiteral("the header row has text after a closing quote");
+        return header;
+    }
+    for (const TCsvField& name : std::get<std::vector<TCsvField>>(names)) {
+        const QString key = name.Text.trimmed();
+        if (!IsRowKey(key)) {
+            header.Error = QStringLiteral("unknown column \"%1\" in the header row").arg(key);
+            return header;
+        }
+        if (header.Keys.contains(key)) {
+            header.Error = QStringLiteral("column \"%1\" twice in the header row").arg(key);
+            return header;
+        }
+        header.Keys.append(key);
+    }
+    return header;
+}
+
+// One CSV record (its lines joined, without the last line end) under the
+// header. A record of empty fields only is no row.
+std::optional<BatchRow> ReadCsvRow(const QByteArray& record, const CsvHeader& header,
+                                   qint64 lineNumber) {
+    BatchRow row;
+    row.Line = lineNumber;
+    // A line end inside a quoted field reads as "\n" whatever the file's own.
+    const TCsvRecord split =
+        SplitCsvRecord(QByteArray(record).replace("\r\n", "\n"), header.Separator);
+    if (const auto* fault = std::get_if<TCsvFault>(&split))
+        return ErrorRow(row, *fault == TCsvFault::QuoteLeftOpen
+                                 ? QStringLiteral("a quoted field is not closed")
+                                 : QStringLiteral("text after the closing quote of a field"));
+    QStringList values;
+    for (const TCsvField& field : std::get<std::vector<TCsvField>>(split))
+        values << field.Text;
+    bool blank = true;
+    for (const QString& value : values)
+        blank = blank && value.trimmed().isEmpty();
+    if (blank)
+        return std::nullopt;
+
+    const qsizetype columns = header.Keys.size();
+    for (qsizetype i = 0; i < values.size() && i < columns; ++i) {
+        if (header.Keys.at(i) == QLatin1String("address"))
+            row.Address = values.at(i);
+        else if (header.Keys.at(i) == QLatin1String("id") && !values.at(i).isEmpty())
+            row.Id = values.at(i);
+    }
+    // Spreadsheets pad short rows with separators; only a value past the
+    // last column is an error.
+    for (qsizetype i = columns; i < values.size(); ++i) {
+        if (!values.at(i).trimmed().isEmpty())
+            return ErrorRow(row, QStringLiteral("the row has %1 fields, the header %2")
+                                     .arg(values.size())
+                                     .arg(columns));
+    }
+
+    SearchRequestFields fields;
+    for (qsizetype i = 0; i < values.size() && i < columns; ++i) {
+        const QString& key = header.Keys.at(i);
+        const QString& value = values.at(i);
+        if (key == QLatin1String("id"))
+            continue;
+        if (RequestFlagKeys().contains(key)) {
+            const auto flag = ReadFlag(value);
+            if (!flag)
+                return ErrorRow(row, QStringLiteral("\"%1\" must be 1/0, да/нет or true/false, "
+                                                    "not \"%2\"")
+                                         .arg(key, value));
+            SetRequestFlag(fields, key, *flag);
+        } else if (!value.isEmpty()) {
+            // An empty cell is a value not given, as a missing column is.
+            SetRequestText(fields, key, value);
+        }
+    }
+    return Finish(std::move(row), fields);
+}
+
 } // namespace
 
 std::optional<BatchRow> ReadJsonLinesRow(const QByteArray& line, qint64 lineNumber) {
@@ -219,257 +263,61 @@ std::optional<BatchRow> ReadJsonLinesRow(const QByteArray& line, qint64 lineNumb
     return Finish(std::move(row), fields);
 }
 
-std::optional<QStringList> SplitCsvRecord(const QByteArray& record, char separator) {
-    QStringList fields;
-    QByteArray field;
-    bool quoted = false; // inside a field that started with a quote
-    bool fieldStart = true;
-    for (qsizetype i = 0; i < record.size(); ++i) {
-        const char c = record.at(i);
-        if (quoted) {
-            if (c != '"') {
-                field.append(c);
-            } else if (i + 1 < record.size() && record.at(i + 1) == '"') {
-                field.append('"');
-                ++i;
-            } else {
-                quoted = false;
-            }
-            continue;
-        }
-        if (c == separator) {
-            fields.append(QString::fromUtf8(field));
-            field.clear();
-            fieldStart = true;
-            continue;
-        }
-        if (c == '"' && fieldStart)
-            quoted = true;
-        else
-            field.append(c);
-        fieldStart = false;
-    }
-    if (quoted)
-        return std::nullopt;
-    fields.append(QString::fromUtf8(field));
-    return fields;
-}
-
-CsvHeader ReadCsvHeader(const QByteArray& record) {
-    CsvHeader header;
-    // The keys hold neither separator, so the header tells which it is.
-    header.Separator = record.contains(';') ? ';' : ',';
-    const auto names = SplitCsvRecord(record, header.Separator);
-    if (!names) {
-        header.Error = QStringLiteral("the header row leaves a quote open");
-        return header;
-    }
-    for (const QString& name : *names) {
-        const QString key = name.trimmed();
-        if (!IsRowKey(key)) {
-            header.Error = QStringLiteral("unknown column \"%1\" in the header row").arg(key);
-            return header;
-        }
-        if (header.Keys.contains(key)) {
-            header.Error = QStringLiteral("column \"%1\" twice in the header row").arg(key);
-            return header;
-        }
-        header.Keys.append(key);
-    }
-    return header;
-}
-
-std::optional<BatchRow> ReadCsvRow(const QByteArray& record, const CsvHeader& header,
-                                   qint64 lineNumber) {
-    BatchRow row;
-    row.Line = lineNumber;
-    const auto split = SplitCsvRecord(record, header.Separator);
-    if (!split)
-        return ErrorRow(row, QStringLiteral("a quoted field is not closed"));
-    const QStringList& values = *split;
-    bool blank = true;
-    for (const QString& value : values)
-        blank = blank && value.trimmed().isEmpty();
-    if (blank)
-        return std::nullopt;
-
-    const qsizetype columns = header.Keys.size();
-    for (qsizetype i = 0; i < values.size() && i < columns; ++i) {
-        if (header.Keys.at(i) == QLatin1String("address"))
-            row.Address = values.at(i);
-        else if (header.Keys.at(i) == QLatin1String("id") && !values.at(i).isEmpty())
-            row.Id = values.at(i);
-    }
-    // Spreadsheets pad short rows with separators; only a value past the
-    // last column is an error.
-    for (qsizetype i = columns; i < values.size(); ++i) {
-        if (!values.at(i).trimmed().isEmpty())
-            return ErrorRow(row, QStringLiteral("the row has %1 fields, the header %2")
-                                     .arg(values.size())
-                                     .arg(columns));
-    }
-
-    SearchRequestFields fields;
-    for (qsizetype i = 0; i < values.size() && i < columns; ++i) {
-        const QString& key = header.Keys.at(i);
-        const QString& value = values.at(i);
-        if (key == QLatin1String("id"))
-            continue;
-        if (RequestFlagKeys().contains(key)) {
-            const auto flag = ReadFlag(value);
-            if (!flag)
-                return ErrorRow(row, QStringLiteral("\"%1\" must be 1/0, да/нет or true/false, "
-                                                    "not \"%2\"")
-                                         .arg(key, value));
-            SetRequestFlag(fields, key, *flag);
-        } else if (!value.isEmpty()) {
-            // An empty cell is a value not given, as a missing column is.
-            SetRequestText(fields, key, value);
-        }
-    }
-    return Finish(std::move(row), fields);
-}
-
-BatchLineReader::BatchLineReader(QIODevice& device) : Device(device) {}
-
-bool BatchLineReader::Fill() {
-    if (Ended)
-        return false;
-    Pending.remove(0, Position);
-    Position = 0;
-    const QByteArray chunk = Device.read(ReadChunk);
-    if (chunk.isEmpty()) {
-        Ended = true;
-        return false;
-    }
-    Pending.append(chunk);
-    if (!Started) {
-        Started = true;
-        if (Pending.startsWith("\xEF\xBB\xBF"))
-            Position = 3;
-    }
-    return true;
-}
-
-QByteArray BatchLineReader::Peek() {
-    if (!Started)
-        Fill();
-    return Pending.mid(Position);
-}
-
-bool BatchLineReader::Next(QByteArray& record, bool& tooLong, std::optional<char> csvSeparator) {
-    record.clear();
-    tooLong = false;
-    RecordLine = LinesRead + 1;
-    CsvQuoteScanner quotes(csvSeparator.value_or(','));
-    bool consumed = false;
-    for (;;) {
-        if (Position >= Pending.size() && !Fill()) {
-            if (!consumed)
-                return false;
-            ++LinesRead; // a last record without a line end
-            break;
-        }
-        consumed = true;
-        // The end of the record: the next line end, in CSV the next one
-        // outside quotes. Line ends inside quotes are counted as they pass.
-        qsizetype end = Position;
-        bool ended = false;
-        if (!csvSeparator) {
-            const qsizetype newline = Pending.indexOf('\n', Position);
-            ended = newline >= 0;
-            end = ended ? newline : Pending.size();
-        } else {
-            for (; end < Pending.size(); ++end) {
-                const char c = Pending.at(end);
-                if (c == '\n') {
-                    if (!quotes.Open()) {
-                        ended = true;
-                        break;
-                    }
-                    ++LinesRead;
-                }
-                quotes.Feed(c);
-            }
-        }
-        const qsizetype room = MaxBatchRecordBytes - record.size();
-        if (end - Position > room)
-            tooLong = true;
-        if (!tooLong)
-            record.append(Pending.constData() + Position, end - Position);
-        Position = end;
-        if (ended) {
-            Position = end + 1;
-            ++LinesRead;
-            break;
-        }
-    }
-    if (tooLong) {
-        record.clear();
-        return true;
-    }
-    // "\r\n" inside a quoted field reads as "\n", as a line end does.
-    if (csvSeparator)
-        record.replace("\r\n", "\n");
-    if (record.endsWith('\r'))
-        record.chop(1);
-    return true;
-}
-
 BatchRowReader::BatchRowReader(QIODevice& device, BatchFormat format)
-    : Lines(device), Format(format) {}
+    : m_lines(device, MaxBatchRecordBytes), m_format(format) {}
 
-bool BatchRowReader::NextRecord(QByteArray& record, qint64& line, bool& tooLong) {
+bool BatchRowReader::nextRecord(QByteArray& record, qint64& line, bool& tooLong) {
     const auto separator =
-        Format == BatchFormat::Csv ? std::optional<char>(Header.Separator) : std::nullopt;
-    if (!Lines.Next(record, tooLong, separator))
+        m_format == BatchFormat::Csv ? std::optional<char>(m_header.Separator) : std::nullopt;
+    if (!m_lines.next(record, tooLong, separator))
         return false;
-    line = Lines.LineNumber();
-    if (Format != BatchFormat::Csv || tooLong || !HasNonAscii(record))
+    line = m_lines.lineNumber();
+    if (m_format != BatchFormat::Csv || tooLong || !HasNonAscii(record))
         return true;
     // The first row beyond ASCII tells the file's encoding; rows are read
     // on as UTF-8.
-    if (!Encoding)
-        Encoding = DetectTextEncoding(record);
-    if (*Encoding == TextEncoding::Windows1251)
-        record = DecodeText(record, *Encoding).value_or(QString()).toUtf8();
+    if (!m_encoding)
+        m_encoding = DetectTextEncoding(record);
+    if (*m_encoding == TextEncoding::Windows1251)
+        record = DecodeText(record, *m_encoding).value_or(QString()).toUtf8();
     return true;
 }
 
-std::optional<QString> BatchRowReader::Start() {
-    if (DetectTextEncoding(Lines.Peek().left(512)) == TextEncoding::Utf16)
+std::optional<QString> BatchRowReader::start() {
+    if (DetectTextEncoding(m_lines.peek().left(512)) == TextEncoding::Utf16)
         return QStringLiteral("the file is in UTF-16; save it in UTF-8 (or, for CSV, in "
                               "Windows-1251)");
-    if (Format != BatchFormat::Csv)
+    if (m_format != BatchFormat::Csv)
         return std::nullopt;
     QByteArray record;
     bool tooLong = false;
-    // The header's own separator is not known yet; its keys hold no quotes.
+    // The header's own separator is not known yet; its keys hold no quotes,
+    // so where the record ends does not depend on it.
     do {
-        if (!Lines.Next(record, tooLong))
+        if (!m_lines.next(record, tooLong, ';'))
             return QStringLiteral("no header row");
     } while (IsBlank(record));
     if (tooLong)
         return QStringLiteral("the header row is too long");
-    Header = ReadCsvHeader(record);
-    if (!Header.Error.isEmpty())
-        return Header.Error;
+    m_header = ReadCsvHeader(record);
+    if (!m_header.Error.isEmpty())
+        return m_header.Error;
     return std::nullopt;
 }
 
-bool BatchRowReader::Next(BatchRow& row) {
+bool BatchRowReader::next(BatchRow& row) {
     QByteArray record;
     qint64 line = 0;
     bool tooLong = false;
-    while (NextRecord(record, line, tooLong)) {
+    while (nextRecord(record, line, tooLong)) {
         if (tooLong) {
             row = BatchRow{};
             row.Line = line;
             row.Error = QStringLiteral("the row is longer than %1 bytes").arg(MaxBatchRecordBytes);
             return true;
         }
-        auto read = Format == BatchFormat::Csv ? ReadCsvRow(record, Header, line)
-                                               : ReadJsonLinesRow(record, line);
+        auto read = m_format == BatchFormat::Csv ? ReadCsvRow(record, m_header, line)
+                                                 : ReadJsonLinesRow(record, line);
         if (read) {
             row = std::move(*read);
             return true;
@@ -478,13 +326,13 @@ bool BatchRowReader::Next(BatchRow& row) {
     return false;
 }
 
-qint64 BatchRowReader::CountRows(QIODevice& device, BatchFormat format) {
+qint64 BatchRowReader::countRows(QIODevice& device, BatchFormat format) {
     BatchRowReader reader(device, format);
-    if (reader.Start())
+    if (reader.start())
         return 0;
     qint64 rows = 0;
     BatchRow row;
-    while (reader.Next(row))
+    while (reader.next(row))
         ++rows;
     return rows;
 }

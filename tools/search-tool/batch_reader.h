@@ -4,8 +4,9 @@
 // stops the batch.
 
 #include "search/search_inputs.h"
-#include "search/spreadsheet_text.h"
 #include "tools/search-tool/search_options.h"
+#include "tools/spreadsheet/csv_records.h"
+#include "tools/spreadsheet/spreadsheet_text.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -44,47 +45,6 @@ struct CsvHeader {
     QString Error;
 };
 
-CsvHeader ReadCsvHeader(const QByteArray& record);
-
-// One CSV record (its lines joined, without the last line end) under the
-// header. A record of empty fields only is no row.
-std::optional<BatchRow> ReadCsvRow(const QByteArray& record, const CsvHeader& header,
-                                   qint64 lineNumber);
-
-// The fields of one CSV record; a field that starts with a quote may hold
-// separators, line ends and doubled quotes ("a;b", "say ""hi"""). nullopt
-// when such a field is left open.
-std::optional<QStringList> SplitCsvRecord(const QByteArray& record, char separator);
-
-// Pulls records out of a device: lines without their line ends ("\r\n" or
-// "\n"), or CSV records, whose quoted fields may span lines. A UTF-8 byte
-// order mark at the very start is dropped.
-class BatchLineReader {
-public:
-    explicit BatchLineReader(QIODevice& device);
-
-    // The next line, or with `csvSeparator` the next CSV record (line ends
-    // inside quoted fields kept as "\n"). False at the end of the input. A
-    // record longer than MaxBatchRecordBytes comes back cut short with
-    // `tooLong` set; the rest of it is read past, never kept.
-    bool Next(QByteArray& record, bool& tooLong, std::optional<char> csvSeparator = {});
-    // The line the last record started on, from 1.
-    qint64 LineNumber() const { return RecordLine; }
-    // The first bytes of the input, to tell its encoding before any record.
-    QByteArray Peek();
-
-private:
-    bool Fill();
-
-    QIODevice& Device;
-    QByteArray Pending;
-    qsizetype Position = 0;
-    bool Ended = false;
-    bool Started = false;
-    qint64 LinesRead = 0;
-    qint64 RecordLine = 0;
-};
-
 // Records into rows: JSON Lines directly, CSV under the header it reads
 // first. Blank records are skipped. CSV may be in UTF-8 or in Windows-1251,
 // as Russian office suites save it: the first row that holds a letter
@@ -95,21 +55,21 @@ public:
 
     // Reads the header of a CSV input; an error text when the input is
     // unusable (UTF-16, no header, an unknown or doubled column).
-    std::optional<QString> Start();
+    std::optional<QString> start();
 
     // False at the end of the input.
-    bool Next(BatchRow& row);
+    bool next(BatchRow& row);
 
     // How many rows the input holds, by reading it through; for a progress
     // count before the batch starts.
-    static qint64 CountRows(QIODevice& device, BatchFormat format);
+    static qint64 countRows(QIODevice& device, BatchFormat format);
 
 private:
     // One record: a line, or in CSV the lines a quoted field spans, as UTF-8.
-    bool NextRecord(QByteArray& record, qint64& line, bool& tooLong);
+    bool nextRecord(QByteArray& record, qint64& line, bool& tooLong);
 
-    BatchLineReader Lines;
-    BatchFormat Format;
-    CsvHeader Header;
-    std::optional<TextEncoding> Encoding; // of a CSV input, once a row tells it
+    TextRecordReader m_lines;
+    BatchFormat m_format;
+    CsvHeader m_header;
+    std::optional<TextEncoding> m_encoding; // of a CSV input, once a row tells it
 };

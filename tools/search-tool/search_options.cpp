@@ -3,10 +3,7 @@
 #include "tools/search-tool/request_fields.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <QThread>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -80,14 +77,23 @@ BatchFormat FormatOfName(const QString& path) {
 } // namespace
 
 std::optional<QString> CatalogueFileProblem(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISDIR(info.st_mode))
-        return QStringLiteral("catalogue file \"%1\" not found").arg(path);
-    if (S_ISREG(info.st_mode))
+    const char* what = nullptr;
+    switch (CatalogueFileKindAt(path)) {
+    case TCatalogueFileKind::File:
         return std::nullopt;
-    const char* what = S_ISFIFO(info.st_mode)   ? "a FIFO"
-                       : S_ISSOCK(info.st_mode) ? "a socket"
-                                                : "a device";
+    case TCatalogueFileKind::Missing:
+    case TCatalogueFileKind::Folder:
+        return QStringLiteral("catalogue file \"%1\" not found").arg(path);
+    case TCatalogueFileKind::Fifo:
+        what = "a FIFO";
+        break;
+    case TCatalogueFileKind::Socket:
+        what = "a socket";
+        break;
+    case TCatalogueFileKind::Device:
+        what = "a device";
+        break;
+    }
     return QStringLiteral("catalogue \"%1\" is not a file but %2").arg(path, QLatin1String(what));
 }
 

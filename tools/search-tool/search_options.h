@@ -1,7 +1,7 @@
 #pragma once
 // The command line of zirs-search: one search, or a batch of them.
 
-#include "search/catalogue.h"
+#include "catalogue/catalogue_file.h"
 #include "search/search_inputs.h"
 
 #include <QString>

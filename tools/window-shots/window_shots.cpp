@@ -22,6 +22,8 @@ TSearchResult RankedExample() {
     TSearchResult result;
     result.Kind = TResultKind::Wald;
     result.AdmissibleCount = 7;
+    result.CatalogueCount = 21;
+    result.RejectedCount = 14;
     result.CriterionHeading = WaldHeading;
     const char* names[] = {
         ("Ремонт с устройством нового кровельного ковра из наплавляемых рулонных материалов "
@@ -44,6 +46,8 @@ TSearchResult SingleExample() {
     TSearchResult result;
     result.Kind = TResultKind::Single;
     result.AdmissibleCount = 1;
+    result.CatalogueCount = 21;
+    result.RejectedCount = 20;
     result.Ranked[0] = {1, "Ремонт мастичной кровли с нанесением ремонтного слоя",
                         "Очистка, огрунтовка, нанесение мастики в два слоя", ""};
     return result;

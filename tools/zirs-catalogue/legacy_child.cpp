@@ -1,8 +1,10 @@
 // The reader of an old Access (Jet) catalogue, run as a child process of
 // zirs-catalogue. libmdb reports most faults only on stderr and can crash on
 // a damaged file, which is why it lives in a process of its own; this side
-// reads what it can and reports it, the parent decides.
+// reads what it can and writes it as a catalogue file, the parent decides.
 
+#include "catalogue/catalogue_file.h"
+#include "tools/zirs-catalogue/catalogue_writer.h"
 #include "tools/zirs-catalogue/legacy_import.h"
 
 #include <QByteArray>
@@ -75,7 +77,7 @@ std::uint64_t LittleEndian(const unsigned char* bytes, int size) {
 
 // An exact decimal (sign, digits of the whole number of units, scale): an
 // integer when it has no fraction and fits, else the double nearest to it.
-void DecimalCell(LegacyReportWriter& out, bool negative, Unsigned128 units, int scale) {
+QVariant DecimalCell(bool negative, Unsigned128 units, int scale) {
     Unsigned128 divisor = 1;
     for (int i = 0; i < scale; ++i)
         divisor *= 10;
@@ -83,8 +85,7 @@ void DecimalCell(LegacyReportWriter& out, bool negative, Unsigned128 units, int 
         const Unsigned128 whole = units / divisor;
         if (whole <= static_cast<Unsigned128>(INT64_MAX)) {
             const auto value = static_cast<qint64>(whole);
-            out.integerCell(negative ? -value : value);
-            return;
+            return QVariant(negative ? -value : value);
         }
     }
     std::string digits;
@@ -95,7 +96,7 @@ void DecimalCell(LegacyReportWriter& out, bool negative, Unsigned128 units, int 
     std::string text = (negative ? "-" : "") + digits + "e-" + std::to_string(scale);
     // strtod rounds the decimal text correctly; it sees "C" number syntax
     // because the child never sets a locale.
-    out.realCell(std::strtod(text.c_str(), nullptr));
+    return QVariant(std::strtod(text.c_str(), nullptr));
 }
 
 // Whether a memo came back shorter than the length its row stores. The row
@@ -115,14 +116,15 @@ bool MemoCutShort(const unsigned char* raw, int rawLength, int readBytes) {
     return readBytes == 0 || std::int64_t(readBytes) * 5 < (stored - 2) * 2;
 }
 
-bool WriteAll(const QByteArray& bytes) {
-    return std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) ==
-           static_cast<std::size_t>(bytes.size());
+// The bytes of text a cell keeps, counted as the catalogue reader counts
+// them.
+qint64 TextBytes(const QVariant& cell) {
+    return cell.typeId() == QMetaType::QString ? qint64(cell.toString().size()) * 2 : 0;
 }
 
 } // namespace
 
-int RunLegacyChild(const char* path) {
+int RunLegacyChild(const char* path, const char* out) {
     unsetenv("MDBICONV");
     MdbHandle* mdb = mdb_open(path, MDB_NOFLAGS);
     if (!mdb)
@@ -156,20 +158,27 @@ int RunLegacyChild(const char* path) {
     const unsigned columnCount = table->num_cols;
     std::vector<std::unique_ptr<char[]>> buffers(columnCount);
     std::vector<int> lengths(columnCount, 0);
-    QStringList names, types;
+    TCatalogueTable read;
     for (unsigned c = 0; c < columnCount; ++c) {
         auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
-        names << QString::fromUtf8(column->name);
-        types << DeclaredType(column, jet4);
+        read.Columns << QString::fromUtf8(column->name);
+        read.DeclaredTypes << DeclaredType(column, jet4);
         // Left uninitialised: only what a value needs of it is ever touched.
         buffers[c].reset(new char[BindSize]);
         mdb_bind_column(table, static_cast<int>(c) + 1, buffers[c].get(), &lengths[c]);
     }
 
-    LegacyReportWriter out;
-    out.begin(names, types, table->num_rows);
+    qint64 textBytes = 0;
     while (mdb_fetch_row(table)) {
-        out.beginRow();
+        // No more than a catalogue may hold is kept: the parent would refuse
+        // it whole anyway.
+        if (read.Rows.size() >= std::size_t(CatalogueRowLimit)) {
+            std::fprintf(stderr, "%s\n",
+                         CatalogueRowLimitText(qint64(table->num_rows)).toUtf8().constData());
+            return LegacyTooLarge;
+        }
+        std::vector<QVariant>& row = read.Rows.emplace_back();
+        row.reserve(columnCount);
         for (unsigned c = 0; c < columnCount; ++c) {
             auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
             const int length = lengths[c];
@@ -179,30 +188,34 @@ int RunLegacyChild(const char* path) {
                               column->cur_value_start + rawLength <= static_cast<int>(MDB_PGSIZE);
             const unsigned char* raw = fits ? mdb->pg_buf + column->cur_value_start : nullptr;
             const auto fixed = [&](int size) { return fits && rawLength == size; };
+            const auto text = [&] {
+                return length > 0 ? QVariant(QString::fromUtf8(buffers[c].get(), length))
+                                  : QVariant();
+            };
             if (static_cast<std::size_t>(length) + 1 >= BindSize)
                 return LegacyTextTooLong;
             // Numbers are taken from their stored bytes, never from the
             // library's printed text, so nothing is rounded on the way.
+            QVariant cell;
             switch (column->col_type) {
             case MDB_BYTE:
-                fixed(1) ? out.integerCell(raw[0]) : out.nullCell();
+                if (fixed(1))
+                    cell = qint64(raw[0]);
                 break;
             case MDB_INT:
-                fixed(2) ? out.integerCell(static_cast<std::int16_t>(LittleEndian(raw, 2)))
-                         : out.nullCell();
+                if (fixed(2))
+                    cell = qint64(static_cast<std::int16_t>(LittleEndian(raw, 2)));
                 break;
             case MDB_LONGINT:
-                fixed(4) ? out.integerCell(static_cast<std::int32_t>(LittleEndian(raw, 4)))
-                         : out.nullCell();
+                if (fixed(4))
+                    cell = qint64(static_cast<std::int32_t>(LittleEndian(raw, 4)));
                 break;
             case MDB_FLOAT:
                 if (fixed(4)) {
                     const auto bits = static_cast<std::uint32_t>(LittleEndian(raw, 4));
                     float value = 0;
                     std::memcpy(&value, &bits, sizeof value);
-                    out.realCell(value);
-                } else {
-                    out.nullCell();
+                    cell = double(value);
                 }
                 break;
             case MDB_DOUBLE:
@@ -210,9 +223,7 @@ int RunLegacyChild(const char* path) {
                     const std::uint64_t bits = LittleEndian(raw, 8);
                     double value = 0;
                     std::memcpy(&value, &bits, sizeof value);
-                    out.realCell(value);
-                } else {
-                    out.nullCell();
+                    cell = value;
                 }
                 break;
             case MDB_MONEY:
@@ -221,9 +232,7 @@ int RunLegacyChild(const char* path) {
                     const bool negative = units < 0;
                     const Unsigned128 magnitude =
                         negative ? static_cast<Unsigned128>(-(units + 1)) + 1 : units;
-                    DecimalCell(out, negative, magnitude, 4);
-                } else {
-                    out.nullCell();
+                    cell = DecimalCell(negative, magnitude, 4);
                 }
                 break;
             case MDB_NUMERIC:
@@ -234,35 +243,40 @@ int RunLegacyChild(const char* path) {
                     Unsigned128 units = 0;
                     for (int word = 0; word < 4; ++word)
                         units = (units << 32) | LittleEndian(raw + 1 + 4 * word, 4);
-                    DecimalCell(out, (raw[0] & 0x80) != 0, units, DecimalScale(column));
-                } else {
-                    out.nullCell();
+                    cell = DecimalCell((raw[0] & 0x80) != 0, units, DecimalScale(column));
                 }
                 break;
             case MDB_BOOL:
-                out.integerCell(length > 0 && buffers[c][0] == '1' ? 1 : 0);
+                cell = qint64(length > 0 && buffers[c][0] == '1' ? 1 : 0);
                 break;
             case MDB_MEMO:
                 if (MemoCutShort(raw, rawLength, length)) {
-                    std::fprintf(stderr, "строка %u, столбец «%s»\n", out.rows(), column->name);
+                    std::fprintf(stderr, "строка %zu, столбец «%s»\n", read.Rows.size(),
+                                 column->name);
                     return LegacyMemoCutShort;
                 }
-                length > 0 ? out.textCell(QByteArray(buffers[c].get(), length)) : out.nullCell();
+                cell = text();
                 break;
             default:
-                if (length > 0)
-                    out.textCell(QByteArray(buffers[c].get(), length));
-                else
-                    out.nullCell();
+                cell = text();
                 break;
             }
+            textBytes += TextBytes(cell);
+            row.push_back(std::move(cell));
         }
-        if (!WriteAll(out.take()))
-            return 1;
+        if (textBytes > CatalogueTextByteLimit) {
+            std::fprintf(stderr, "%s\n", CatalogueTextLimitText().toUtf8().constData());
+            return LegacyTooLarge;
+        }
     }
-    out.end();
-    const bool written = WriteAll(out.take()) && std::fflush(stdout) == 0;
+    const unsigned declaredRows = table->num_rows;
     mdb_free_tabledef(table);
     mdb_close(mdb);
-    return written ? 0 : 1;
+
+    if (const auto error = WriteCatalogueFile(read, QString::fromLocal8Bit(out))) {
+        std::fprintf(stderr, "%s\n", error->toUtf8().constData());
+        return LegacyNotWritten;
+    }
+    std::printf("%u\n", declaredRows);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }

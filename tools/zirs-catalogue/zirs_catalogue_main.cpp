@@ -4,11 +4,11 @@
 // catalogue. The Access file is read in a child process (this program run
 // again with a hidden command), so a damaged file can crash only the child.
 
-#include "search/catalogue_check.h"
-#include "search/catalogue_csv.h"
-#include "search/catalogue_table.h"
-#include "search/catalogue_writer.h"
 #include "tools/output/output_file.h"
+#include "tools/zirs-catalogue/catalogue_check.h"
+#include "tools/zirs-catalogue/catalogue_csv.h"
+#include "catalogue/catalogue_table.h"
+#include "tools/zirs-catalogue/catalogue_writer.h"
 #include "tools/zirs-catalogue/legacy_import.h"
 
 #include <QCoreApplication>
@@ -116,9 +116,9 @@ int Check(const Arguments& a) {
 int Export(const Arguments& a) {
     // The CSV never takes the catalogue's place, under any name.
     OutputFile out;
-    if (!out.Open(a.Csv, {InputFileAt(a.File)})) {
+    if (!out.open(a.Csv, {InputFileAt(a.File)})) {
         PrintLine(stderr,
-                  QStringLiteral("zirs-catalogue: ") + out.ProblemText(OutputLanguage::Russian));
+                  QStringLiteral("zirs-catalogue: ") + out.problemText(OutputLanguage::Russian));
         return Failed;
     }
     auto read = ReadCatalogueTable(a.File);
@@ -126,9 +126,9 @@ int Export(const Arguments& a) {
         PrintLine(stderr, QStringLiteral("zirs-catalogue: ") + error->Text);
         return Failed;
     }
-    if (!out.Write(CatalogueCsv(std::get<TCatalogueTable>(read))) || !out.Commit()) {
+    if (!out.write(CatalogueCsv(std::get<TCatalogueTable>(read))) || !out.commit()) {
         PrintLine(stderr,
-                  QStringLiteral("zirs-catalogue: ") + out.ProblemText(OutputLanguage::Russian));
+                  QStringLiteral("zirs-catalogue: ") + out.problemText(OutputLanguage::Russian));
         return Failed;
     }
     return Clean;
@@ -201,12 +201,12 @@ int ImportLegacy(const Arguments& a, const QString& self) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // The hidden child command runs before Qt is set up: it only reads the
-    // Access file and writes its report to stdout.
-    if (argc == 3 && std::string(argv[1]) == LegacyChildCommand)
-        return RunLegacyChild(argv[2]);
-
     QCoreApplication app(argc, argv);
+    // The hidden child command: reads the Access file and writes it as a
+    // catalogue file for the parent to check.
+    if (argc == 4 && std::string(argv[1]) == LegacyChildCommand)
+        return RunLegacyChild(argv[2], argv[3]);
+
     QStringList list = app.arguments();
     list.removeFirst();
     if (list.isEmpty())

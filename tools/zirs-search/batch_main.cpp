@@ -1,21 +1,18 @@
 #include "tools/zirs-search/batch_main.h"
 
-#include "report/report_module.h"
-#include "search/catalogue_consistency.h"
 #include "tools/output/output_file.h"
 #include "tools/search-tool/batch_answer.h"
 #include "tools/search-tool/batch_progress.h"
 #include "tools/search-tool/batch_queue.h"
-#include "tools/zirs-report/batch_report_module.h"
-#include "tools/zirs-search/report_module_path.h"
+#include "tools/zirs-search/error_line.h"
+#include "tools/zirs-search/report_drawing.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QLibrary>
 
 #include <algorithm>
-#include <cstdio>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -29,102 +26,6 @@ namespace {
 // memory flat.
 constexpr qint64 RowsInFlight = 1024;
 
-void PrintError(const QString& text) {
-    QString line = QStringLiteral("zirs-search: ") + text;
-    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
-}
-
-struct ReportWriter {
-    DrawBatchReportFunction Draw = nullptr;
-    QString Dir;
-    QString Date;
-    std::vector<InputFile> Inputs; // never overwritten by a report
-};
-
-// One worker: its own connection, opened once, then rows until the queue
-// closes.
-class BatchWorker {
-public:
-    BatchWorker(const SearchToolOptions& options, const ReportWriter& reports, BatchQueue& queue)
-        : Options(options), Reports(reports), Queue(queue) {}
-
-    // Opens the connection; with `measure`, also runs the search that
-    // admits the whole catalogue once, to learn the most a search holds.
-    std::optional<TCatalogueError> Open(bool measure) {
-        if (auto error = Connection.emplace().Open(Options.CataloguePath))
-            return error;
-        if (!measure)
-            return std::nullopt;
-        int rows = 0;
-        const TCatalogueOutcome whole = Connection->Filter(WholeCatalogueParameters(), rows);
-        if (const auto* error = std::get_if<TCatalogueError>(&whole))
-            return *error;
-        LargestSearch = SearchHeldBytes(std::get<std::vector<TTechnologyVariant>>(whole));
-        return std::nullopt;
-    }
-    qint64 LargestSearchBytes() const { return LargestSearch; }
-    // Connections belong to their thread: the worker's thread closes it.
-    void Close() { Connection.reset(); }
-
-    void Run() {
-        const CatalogueFilterFunction filter = [this](const TFilterParameters& parameters,
-                                                      int& catalogueRows) {
-            return Connection->Filter(parameters, catalogueRows);
-        };
-        const bool csv = Options.Batch->Format == BatchFormat::Csv;
-        BatchTask task;
-        while (Queue.Take(task)) {
-            // --tables on the command line asks for the matrices of every row.
-            task.Row.Tables = task.Row.Tables || Options.PrintTables;
-            BatchAnswerText answer;
-            if (!task.Row.Inputs) {
-                answer.Text =
-                    csv ? BatchCsvRow(task.Row, nullptr) : BatchJsonLine(task.Row, nullptr);
-            } else {
-                BatchOutcome outcome;
-                outcome.Inputs = *task.Row.Inputs;
-                outcome.Outcome = RunSearchWith(outcome.Inputs, filter, outcome.State);
-                answer.CatalogueFailed = outcome.Outcome.Kind == SearchOutcomeKind::DatabaseError;
-                if (Reports.Draw && outcome.Outcome.Kind == SearchOutcomeKind::Result)
-                    answer.ReportFailed = !WriteReport(task.Row, outcome);
-                answer.Text =
-                    csv ? BatchCsvRow(task.Row, &outcome) : BatchJsonLine(task.Row, &outcome);
-            }
-            Queue.Finish(task.Sequence, std::move(answer));
-        }
-    }
-
-private:
-    // A report file is made new or replaces a regular file of that name;
-    // a link or anything else planted in its place is left alone.
-    bool WriteReport(const BatchRow& row, BatchOutcome& outcome) {
-        const QString path =
-            QDir(Reports.Dir).filePath(BatchReportFileName(row.Line, outcome.Inputs.Address));
-        QByteArray pdf;
-        QString error;
-        if (!Reports.Draw(outcome.Inputs, outcome.State, Reports.Date, &pdf, &error)) {
-            outcome.ReportError =
-                error.isEmpty() ? QStringLiteral("the report could not be drawn") : error;
-            return false;
-        }
-        OutputFile file;
-        if (!file.Open(path, Reports.Inputs, OutputFile::Place::InFolder) || !file.Write(pdf) ||
-            !file.Commit()) {
-            outcome.ReportError = file.ProblemText();
-            return false;
-        }
-        outcome.ReportFile = path;
-        return true;
-    }
-
-    const SearchToolOptions& Options;
-    const ReportWriter& Reports;
-    BatchQueue& Queue;
-    std::optional<TCatalogueConnection> Connection;
-    qint64 LargestSearch = 0;
-};
-
 // The searches of a batch together hold no more than this at once: with a
 // catalogue whose largest search holds more than this over the jobs asked
 // for, fewer searches run at once (one at least). A real catalogue's search
@@ -135,6 +36,247 @@ int JobsWithinBudget(int asked, qint64 perSearch) {
     if (perSearch <= 0)
         return asked;
     return int(std::clamp<qint64>(BatchMemoryBudget / perSearch, 1, asked));
+}
+
+// Where the reports of a batch go and how they are drawn; no drawing when
+// no report is asked for.
+struct BatchReports {
+    const ReportDrawing* Drawing = nullptr;
+    QString Folder;
+    QString Date;
+    std::vector<InputFile> Inputs; // never overwritten by a report
+};
+
+// One worker: its own catalogue session, opened once, then rows until the
+// queue closes.
+class BatchWorker {
+public:
+    BatchWorker(const SearchToolOptions& options, const BatchReports& reports, BatchQueue& queue)
+        : m_options(options), m_reports(reports), m_queue(queue) {}
+
+    // Opens the session; with `measure`, also runs the search that admits
+    // the whole catalogue once, to learn the most a search holds.
+    std::optional<TCatalogueError> open(bool measure) {
+        if (auto error = m_session.emplace().open(m_options.CataloguePath))
+            return error;
+        if (!measure)
+            return std::nullopt;
+        const TCatalogueOutcome whole = m_session->filter(WholeCatalogueParameters());
+        if (const auto* error = std::get_if<TCatalogueError>(&whole))
+            return *error;
+        m_largestSearch = SearchHeldBytes(std::get<TFilterResult>(whole).Variants);
+        return std::nullopt;
+    }
+    qint64 largestSearchBytes() const { return m_largestSearch; }
+    // A session belongs to its thread: the worker's thread closes it.
+    void close() { m_session.reset(); }
+
+    void run() {
+        const CatalogueFilterFunction filter = [this](const TFilterParameters& parameters) {
+            return m_session->filter(parameters);
+        };
+        BatchTask task;
+        while (m_queue.take(task)) {
+            // --tables on the command line asks for the matrices of every row.
+            task.Row.Tables = task.Row.Tables || m_options.PrintTables;
+            m_queue.finish(task.Sequence, answer(task.Row, filter));
+        }
+    }
+
+private:
+    BatchAnswerText answer(const BatchRow& row, const CatalogueFilterFunction& filter) {
+        const bool csv = m_options.Batch->Format == BatchFormat::Csv;
+        BatchAnswerText answer;
+        if (!row.Inputs) {
+            answer.Text = csv ? BatchCsvRow(row, nullptr) : BatchJsonLine(row, nullptr);
+            return answer;
+        }
+        BatchOutcome outcome;
+        outcome.Inputs = *row.Inputs;
+        outcome.Outcome = RunSearchWith(outcome.Inputs, filter, outcome.State);
+        answer.CatalogueFailed = outcome.Outcome.Kind == SearchOutcomeKind::DatabaseError;
+        if (m_reports.Drawing && outcome.Outcome.Kind == SearchOutcomeKind::Result)
+            answer.ReportFailed = !writeReport(row, outcome);
+        answer.Text = csv ? BatchCsvRow(row, &outcome) : BatchJsonLine(row, &outcome);
+        return answer;
+    }
+
+    // A report file is made new or replaces a regular file of that name;
+    // a link or anything else planted in its place is left alone.
+    bool writeReport(const BatchRow& row, BatchOutcome& outcome) const {
+        const QString path =
+            QDir(m_reports.Folder).filePath(BatchReportFileName(row.Line, outcome.Inputs.Address));
+        QByteArray pdf;
+        if (!m_reports.Drawing->draw(outcome.Inputs, outcome.State, m_reports.Date, pdf,
+                                     outcome.ReportError))
+            return false;
+        OutputFile file;
+        if (!file.open(path, m_reports.Inputs, OutputFile::Place::InFolder) || !file.write(pdf) ||
+            !file.commit()) {
+            outcome.ReportError = file.problemText();
+            return false;
+        }
+        outcome.ReportFile = path;
+        return true;
+    }
+
+    const SearchToolOptions& m_options;
+    const BatchReports& m_reports;
+    BatchQueue& m_queue;
+    std::optional<CatalogueFilterSession> m_session;
+    qint64 m_largestSearch = 0;
+};
+
+// The workers of a batch, each on a thread of its own. Every worker opens
+// its session before any row is read, so a catalogue that cannot be read
+// stops the batch before any answer; the first one also learns what a
+// search on this catalogue holds, which tells how many may run at once.
+class BatchWorkers {
+public:
+    BatchWorkers(const SearchToolOptions& options, const BatchReports& reports, BatchQueue& queue)
+        : m_options(options), m_reports(reports), m_queue(queue) {
+        // The lists never grow past the jobs asked for, so a running
+        // thread's entries never move.
+        const auto jobs = std::size_t(options.Batch->Jobs);
+        m_workers.reserve(jobs);
+        m_opened.reserve(jobs);
+        m_threads.reserve(jobs);
+    }
+    ~BatchWorkers() { stop(); }
+    BatchWorkers(const BatchWorkers&) = delete;
+    BatchWorkers& operator=(const BatchWorkers&) = delete;
+
+    // Starts the workers and waits until each has opened its session; the
+    // first error of any of them, or nothing. The workers then take rows.
+    std::optional<TCatalogueError> start() {
+        startUpTo(1);
+        if (!m_opened.front())
+            startUpTo(
+                JobsWithinBudget(m_options.Batch->Jobs, m_workers.front()->largestSearchBytes()));
+        std::unique_lock lock(m_mutex);
+        std::optional<TCatalogueError> error;
+        for (const auto& opened : m_opened) {
+            if (opened && !error)
+                error = opened;
+        }
+        m_proceed = true;
+        m_changed.notify_all();
+        return error;
+    }
+
+    // Closes the queue and waits for every worker to end.
+    void stop() {
+        m_queue.close();
+        for (std::thread& thread : m_threads) {
+            if (thread.joinable())
+                thread.join();
+        }
+    }
+
+private:
+    void startUpTo(int count) {
+        std::unique_lock lock(m_mutex);
+        while (m_workers.size() < std::size_t(count)) {
+            const std::size_t i = m_workers.size();
+            BatchWorker* worker =
+                m_workers.emplace_back(std::make_unique<BatchWorker>(m_options, m_reports, m_queue))
+                    .get();
+            m_opened.emplace_back();
+            m_threads.emplace_back([this, i, worker] { work(i, *worker); });
+        }
+        m_changed.wait(lock, [&] { return m_openCount == m_workers.size(); });
+    }
+
+    void work(std::size_t i, BatchWorker& worker) {
+        auto error = worker.open(i == 0);
+        std::unique_lock lock(m_mutex);
+        m_opened[i] = std::move(error);
+        ++m_openCount;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_proceed; });
+        const bool usable = !m_opened[i];
+        lock.unlock();
+        if (usable)
+            worker.run();
+        worker.close();
+    }
+
+    const SearchToolOptions& m_options;
+    const BatchReports& m_reports;
+    BatchQueue& m_queue;
+    std::vector<std::unique_ptr<BatchWorker>> m_workers;
+    std::vector<std::optional<TCatalogueError>> m_opened;
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_openCount = 0;
+    bool m_proceed = false;
+};
+
+// Where the answers go, in input order: standard output as they come, or
+// --out, replaced only once the batch is done; with the progress line and
+// what went wrong on the way.
+class BatchSink {
+public:
+    BatchSink(OutputFile& out, qint64 total) : m_out(out), m_progress(stderr, total) {}
+
+    void write(const QByteArray& bytes) { m_outputFailed = m_outputFailed || !m_out.write(bytes); }
+    void write(const BatchAnswerText& answer) {
+        write(answer.Text);
+        m_catalogueFailed = m_catalogueFailed || answer.CatalogueFailed;
+        m_reportFailed = m_reportFailed || answer.ReportFailed;
+        m_progress.update(++m_written);
+    }
+    // Hands what is buffered on, while the sink waits for a slow row.
+    void flush() { m_outputFailed = m_outputFailed || !m_out.flush(); }
+    // An output that fails stops the reading: nothing more can be answered.
+    bool failed() const { return m_outputFailed; }
+
+    // The exit code of the batch, once every answer is written.
+    int finish() {
+        m_progress.finish(m_written);
+        if (m_outputFailed || !m_out.commit()) {
+            PrintError(m_out.problemText());
+            return 1;
+        }
+        if (m_catalogueFailed) {
+            PrintError(
+                QStringLiteral("the catalogue could not be read for some rows; see their answers"));
+            return 1;
+        }
+        if (m_reportFailed) {
+            PrintError(QStringLiteral("some reports could not be written; see their answers"));
+            return 1;
+        }
+        return 0;
+    }
+
+private:
+    OutputFile& m_out;
+    BatchProgress m_progress;
+    qint64 m_written = 0;
+    bool m_outputFailed = false;
+    bool m_catalogueFailed = false;
+    bool m_reportFailed = false;
+};
+
+// Reads every row, hands it to the workers and writes the answers as they
+// come back in order, keeping no more than RowsInFlight rows between.
+void PumpRows(BatchRowReader& reader, BatchQueue& queue, BatchSink& sink) {
+    qint64 sequence = 0;
+    BatchRow row;
+    while (!sink.failed() && reader.next(row)) {
+        while (queue.inFlight() >= RowsInFlight) {
+            sink.flush();
+            sink.write(*queue.next(true));
+        }
+        queue.push(BatchTask{sequence++, std::move(row)});
+        while (const auto answer = queue.next(false))
+            sink.write(*answer);
+    }
+    queue.close();
+    while (const auto answer = queue.next(true))
+        sink.write(*answer);
 }
 
 bool OpenInput(QFile& input, const QString& path) {
@@ -151,18 +293,21 @@ bool CanBeReadAgain(const QFile& input) {
     return fstat(input.handle(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// The rows of the input, counted for the progress line before they are
+// read, and only on a terminal and where the input can be read twice; 0
+// otherwise, or -1 when the input cannot be read again from its start.
+qint64 RowsForProgress(QFile& input, BatchFormat format) {
+    if (!isatty(fileno(stderr)) || !CanBeReadAgain(input))
+        return 0;
+    const qint64 total = BatchRowReader::countRows(input, format);
+    return input.seek(0) ? total : -1;
+}
+
 } // namespace
 
 int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char** argv,
                  const SearchToolOptions& options) {
     const BatchOptions& batch = *options.Batch;
-
-    // Like the single search: no catalogue file, no batch.
-    if (const auto problem = CatalogueFileProblem(options.CataloguePath)) {
-        PrintError(*problem);
-        return 1;
-    }
-
     const std::vector<InputFile> inputs = {InputFileAt(options.CataloguePath),
                                            InputFileAt(batch.InputPath)};
     QFile input;
@@ -172,168 +317,50 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
         return 1;
     }
 
-    ReportWriter reports;
-    QLibrary module;
-    std::unique_ptr<QCoreApplication> reportApplication;
+    ReportDrawing drawing;
+    BatchReports reports;
     if (!batch.ReportDir.isEmpty()) {
         if (!QDir().mkpath(batch.ReportDir)) {
             PrintError(QStringLiteral("cannot make the report folder \"%1\"").arg(batch.ReportDir));
             return 1;
         }
-        // The module is found as for a single report.
-        module.setFileName(FindReportModule(QCoreApplication::applicationDirPath()));
-        const auto start = reinterpret_cast<StartReportApplicationFunction>(
-            module.resolve(StartReportApplicationSymbol));
-        reports.Draw =
-            reinterpret_cast<DrawBatchReportFunction>(module.resolve(DrawBatchReportSymbol));
-        if (!start || !reports.Draw) {
-            PrintError(QStringLiteral("cannot load the report module: ") + module.errorString());
+        if (!drawing.load(QCoreApplication::applicationDirPath())) {
+            PrintError(drawing.error());
             return 1;
         }
-        reports.Dir = batch.ReportDir;
-        reports.Date = options.ReportDate.value_or(QString());
-        reports.Inputs = inputs;
-        // The module brings its own GUI application object; only one may exist.
-        application.reset();
-        application.reset(start(argc, argv));
+        drawing.start(application, argc, argv);
+        reports = {&drawing, batch.ReportDir, options.ReportDate.value_or(QString()), inputs};
     }
 
-    // Every worker opens its connection before any row is read, so a
-    // catalogue that cannot be read stops the batch before any answer. The
-    // first one also learns what a search on this catalogue holds, which
-    // tells how many may run at once.
     BatchQueue queue;
-    std::vector<std::unique_ptr<BatchWorker>> workers;
-    std::vector<std::optional<TCatalogueError>> opened;
-    std::vector<std::thread> threads;
-    std::mutex openMutex;
-    std::condition_variable openDone;
-    std::size_t openCount = 0;
-    bool proceed = false;
-    // The lists never grow past the jobs asked for, so a running thread's
-    // entries never move.
-    workers.reserve(std::size_t(batch.Jobs));
-    opened.reserve(std::size_t(batch.Jobs));
-    threads.reserve(std::size_t(batch.Jobs));
-    const auto startWorkers = [&](int count) {
-        std::unique_lock lock(openMutex);
-        while (workers.size() < std::size_t(count)) {
-            const std::size_t i = workers.size();
-            BatchWorker* worker =
-                workers.emplace_back(std::make_unique<BatchWorker>(options, reports, queue)).get();
-            opened.emplace_back();
-            threads.emplace_back([&, i, worker] {
-                auto error = worker->Open(i == 0);
-                std::unique_lock lock(openMutex);
-                opened[i] = std::move(error);
-                ++openCount;
-                openDone.notify_all();
-                openDone.wait(lock, [&] { return proceed; });
-                const bool usable = !opened[i];
-                lock.unlock();
-                if (usable)
-                    worker->Run();
-                worker->Close();
-            });
-        }
-        openDone.wait(lock, [&] { return openCount == workers.size(); });
-    };
-    startWorkers(1);
-    if (!opened.front())
-        startWorkers(JobsWithinBudget(batch.Jobs, workers.front()->LargestSearchBytes()));
-    std::optional<TCatalogueError> openError;
-    {
-        std::unique_lock lock(openMutex);
-        for (const auto& error : opened) {
-            if (error && !openError)
-                openError = error;
-        }
-        proceed = true;
-        openDone.notify_all();
-    }
-    const auto stopWorkers = [&] {
-        queue.Close();
-        for (std::thread& thread : threads)
-            thread.join();
-    };
-    if (openError) {
-        stopWorkers();
-        PrintError(openError->Text);
+    BatchWorkers workers(options, reports, queue);
+    if (const auto error = workers.start()) {
+        workers.stop();
+        PrintError(error->Text);
         return 1;
     }
 
-    // The rows are counted for the progress line before they are read, and
-    // only where the input can be read twice.
-    qint64 total = 0;
-    if (isatty(fileno(stderr)) && CanBeReadAgain(input)) {
-        total = BatchRowReader::CountRows(input, batch.Format);
-        if (!input.seek(0)) {
-            stopWorkers();
-            PrintError(
-                QStringLiteral("cannot read \"%1\": %2").arg(batch.InputPath, input.errorString()));
-            return 1;
-        }
+    const qint64 total = RowsForProgress(input, batch.Format);
+    if (total < 0) {
+        PrintError(
+            QStringLiteral("cannot read \"%1\": %2").arg(batch.InputPath, input.errorString()));
+        return 1;
     }
-
     BatchRowReader reader(input, batch.Format);
-    if (const auto error = reader.Start()) {
-        stopWorkers();
+    if (const auto error = reader.start()) {
         PrintError(QStringLiteral("%1: %2").arg(batch.InputPath, *error));
         return 1;
     }
-    // Answers go to standard output as they come, or into --out, which is
-    // replaced only once the batch is done.
     OutputFile out;
-    if (!out.Open(batch.OutputPath, inputs)) {
-        stopWorkers();
-        PrintError(out.ProblemText());
+    if (!out.open(batch.OutputPath, inputs)) {
+        PrintError(out.problemText());
         return 1;
     }
-    BatchProgress progress(stderr, total);
 
-    bool outputFailed = false;
+    BatchSink sink(out, total);
     if (batch.Format == BatchFormat::Csv)
-        outputFailed = !out.Write(BatchCsvHeader());
-    qint64 written = 0;
-    bool catalogueFailed = false;
-    bool reportFailed = false;
-    const auto write = [&](const BatchAnswerText& answer) {
-        outputFailed = outputFailed || !out.Write(answer.Text);
-        catalogueFailed = catalogueFailed || answer.CatalogueFailed;
-        reportFailed = reportFailed || answer.ReportFailed;
-        progress.Update(++written);
-    };
-    qint64 sequence = 0;
-    BatchRow row;
-    // An output that fails stops the reading: nothing more can be answered.
-    while (!outputFailed && reader.Next(row)) {
-        while (queue.InFlight() >= RowsInFlight) {
-            outputFailed = outputFailed || !out.Flush();
-            write(*queue.Next(true));
-        }
-        queue.Push(BatchTask{sequence++, std::move(row)});
-        while (const auto answer = queue.Next(false))
-            write(*answer);
-    }
-    queue.Close();
-    while (const auto answer = queue.Next(true))
-        write(*answer);
-    for (std::thread& thread : threads)
-        thread.join();
-    progress.Finish(written);
-
-    if (outputFailed || !out.Commit()) {
-        PrintError(out.ProblemText());
-        return 1;
-    }
-    if (catalogueFailed) {
-        PrintError(
-            QStringLiteral("the catalogue could not be read for some rows; see their answers"));
-        return 1;
-    }
-    if (reportFailed) {
-        PrintError(QStringLiteral("some reports could not be written; see their answers"));
-        return 1;
-    }
-    return 0;
+        sink.write(BatchCsvHeader());
+    PumpRows(reader, queue, sink);
+    workers.stop();
+    return sink.finish();
 }
