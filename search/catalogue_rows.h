@@ -3,9 +3,9 @@
 // the variant the search reads and the bounds the filter compares, and the
 // rows the filter admits or sets aside, with the reasons.
 
-#include "engine/technology_variant.h"
 #include "catalogue/catalogue_filter.h"
 #include "catalogue/catalogue_table.h"
+#include "engine/technology_variant.h"
 #include "search/filter_reasons.h"
 
 #include <variant>

@@ -4,10 +4,10 @@
 // catalogue. The Access file is read in a child process (this program run
 // again with a hidden command), so a damaged file can crash only the child.
 
+#include "catalogue/catalogue_table.h"
 #include "tools/output/output_file.h"
 #include "tools/zirs-catalogue/catalogue_check.h"
 #include "tools/zirs-catalogue/catalogue_csv.h"
-#include "catalogue/catalogue_table.h"
 #include "tools/zirs-catalogue/catalogue_writer.h"
 #include "tools/zirs-catalogue/legacy_import.h"
 
