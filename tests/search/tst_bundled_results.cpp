@@ -67,8 +67,9 @@ QJsonObject SearchAnswer(const QJsonObject& request) {
         return QJsonObject{{QStringLiteral("request error"), *error}};
     SearchInputs& inputs = std::get<SearchInputs>(read);
     SearchState state;
-    const SearchOutcome outcome = RunSearch(inputs, QStringLiteral(ZIRS_BUILT_CATALOGUE), state);
-    return GoldenAnswer(outcome, inputs, state);
+    const QString catalogue = QStringLiteral(ZIRS_BUILT_CATALOGUE);
+    const SearchOutcome outcome = RunSearch(inputs, catalogue, state);
+    return GoldenAnswer(outcome, inputs, state, catalogue);
 }
 
 // Recomputes every row's answer from its request and writes the table back.

@@ -34,8 +34,10 @@ QStringList GoldenRequestArguments(const QJsonObject& request) {
 }
 
 QJsonObject GoldenAnswer(const SearchOutcome& outcome, const SearchInputs& inputs,
-                         const SearchState& state) {
-    QJsonObject answer = SearchAnswerJson(outcome, inputs, state, true);
+                         const SearchState& state, const QString& cataloguePath) {
+    const auto details = AnswerDetailsFromFile(outcome, inputs, state, cataloguePath);
+    QJsonObject answer =
+        SearchAnswerJson(outcome, inputs, state, true, details ? &*details : nullptr);
     if (outcome.Kind != SearchOutcomeKind::Result || !state.Result)
         return answer;
     const TSearchResult& result = *state.Result;

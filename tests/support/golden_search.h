@@ -25,9 +25,11 @@ std::variant<SearchInputs, QString> GoldenRequestInputs(const QJsonObject& reque
 QStringList GoldenRequestArguments(const QJsonObject& request);
 
 // The answer of one search on `inputs` as RunSearch left it in a fresh
-// state, as zirs-search --tables prints it, with the applied criteria added.
+// state on the catalogue at `cataloguePath`, as zirs-search --tables prints
+// it (the rejected variants, the nearest ones and the costs included), with
+// the applied criteria added.
 QJsonObject GoldenAnswer(const SearchOutcome& outcome, const SearchInputs& inputs,
-                         const SearchState& state);
+                         const SearchState& state, const QString& cataloguePath);
 
 // The answer keys zirs-search does not print.
 inline const QStringList GoldenStateOnlyKeys = {QStringLiteral("applied_internal"),

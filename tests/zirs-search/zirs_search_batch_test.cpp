@@ -70,7 +70,8 @@ QByteArray ExpectedAnswer(const QJsonObject& request) {
     SearchInputs& in = std::get<SearchInputs>(inputs);
     SearchState state;
     const SearchOutcome outcome = RunSearch(in, ZIRS_BUILT_CATALOGUE, state);
-    return Compact(SearchAnswerJson(outcome, in, state, false));
+    const auto details = AnswerDetailsFromFile(outcome, in, state, ZIRS_BUILT_CATALOGUE);
+    return Compact(SearchAnswerJson(outcome, in, state, false, details ? &*details : nullptr));
 }
 
 // The requests of the README's table, as JSON rows.
@@ -327,17 +328,29 @@ private slots:
             }
             return cells.join(';').toUtf8() + '\n';
         };
-        const QStringList none(10 + 2); // five empty places, no report and no report error
+        // Five empty places, no report and no report error, no nearest
+        // variants and no costs.
+        const QStringList none(10 + 2 + 3);
+        // Place 1's estimate (whole roubles here) and no cost per year: the
+        // catalogue states no service lives.
+        const auto costOf = [](const QJsonObject& answer) {
+            const double cost = answer.value("ranked")[0]["estimated_cost"].toDouble();
+            return QByteArray::number(qint64(cost)) + ';';
+        };
         const QByteArray counts = countsOf(wald);
-        QByteArray expected =
-            "\xEF\xBB\xBF" +
-            csvRow({"line", "id", "address", "status", "outcome", "admissible", "rejected", "name1",
-                    "criterion1", "name2", "criterion2", "name3", "criterion3", "name4",
-                    "criterion4", "name5", "criterion5", "report", "report_error"});
-        expected += "2;r1;ул. Мира, д. 2;result;Вальд;" + counts + waldPlaces + ";;\n";
-        expected +=
-            "3;r2;\"две\nстроки\";result;Лаплас;" + countsOf(laplace) + placesOf(laplace) + ";;\n";
-        expected += "5;r3;;result;Вальд;" + counts + waldPlaces + ";;\n";
+        QByteArray expected = "\xEF\xBB\xBF" + csvRow({"line",          "id",         "address",
+                                                       "status",        "outcome",    "admissible",
+                                                       "rejected",      "name1",      "criterion1",
+                                                       "name2",         "criterion2", "name3",
+                                                       "criterion3",    "name4",      "criterion4",
+                                                       "name5",         "criterion5", "report",
+                                                       "report_error",  "nearest",    "cost1",
+                                                       "cost_per_year1"});
+        expected += "2;r1;ул. Мира, д. 2;result;Вальд;" + counts + waldPlaces + ";;;;" +
+                    costOf(wald) + '\n';
+        expected += "3;r2;\"две\nстроки\";result;Лаплас;" + countsOf(laplace) + placesOf(laplace) +
+                    ";;;;" + costOf(laplace) + '\n';
+        expected += "5;r3;;result;Вальд;" + counts + waldPlaces + ";;;;" + costOf(wald) + '\n';
         expected += csvRow(
             QStringList{"7", "r4", "a", "usage", "the row has 15 fields, the header 14", "", ""} +
             none);
@@ -347,11 +360,17 @@ private slots:
                                        "", ""} +
                            none);
         expected += "9;r6;c;result;один вариант;" + countsOf(one) + ';' +
-                    one.value("ranked")[0]["name"].toString().toUtf8() + QByteArray(11, ';') + '\n';
+                    one.value("ranked")[0]["name"].toString().toUtf8() + QByteArray(13, ';') +
+                    costOf(one) + '\n';
         expected +=
             csvRow(QStringList{"10", "r7", "d", "message",
                                "Следует заполнить \"Группу учитываемых критериев\".", "", ""} +
                    none);
+        // Row by row first, so that a difference shows whole.
+        const QList<QByteArray> actualRows = run.Out.split('\n');
+        const QList<QByteArray> expectedRows = expected.split('\n');
+        for (qsizetype i = 0; i < std::min(actualRows.size(), expectedRows.size()); ++i)
+            QCOMPARE(QString::fromUtf8(actualRows[i]), QString::fromUtf8(expectedRows[i]));
         QCOMPARE(QString::fromUtf8(run.Out), QString::fromUtf8(expected));
     }
 

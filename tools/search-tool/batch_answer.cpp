@@ -64,6 +64,19 @@ QByteArray CsvLine(const QStringList& fields) {
     return line + '\n';
 }
 
+// Roubles to the kopeck with the decimal comma and no grouping, as a
+// spreadsheet reads a number: "230100", "76,67".
+QString MoneyText(const std::optional<long double>& roubles) {
+    if (!roubles)
+        return {};
+    QString text = QString::number(double(*roubles), 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 QString KindText(TResultKind kind) {
     switch (kind) {
     case TResultKind::Single:
@@ -89,7 +102,8 @@ QByteArray BatchJsonLine(const BatchRow& row, const BatchOutcome* outcome) {
             row);
     }
     QJsonObject answer =
-        SearchAnswerJson(outcome->Outcome, outcome->Inputs, outcome->State, row.Tables);
+        SearchAnswerJson(outcome->Outcome, outcome->Inputs, outcome->State, row.Tables,
+                         outcome->Details ? &*outcome->Details : nullptr);
     answer.insert(QStringLiteral("line"), row.Line);
     answer.insert(QStringLiteral("id"), IdValue(row));
     if (!outcome->ReportFile.isEmpty())
@@ -107,6 +121,8 @@ QByteArray BatchCsvHeader() {
     for (int p = 1; p <= CsvPlaces; ++p)
         names << QStringLiteral("name%1").arg(p) << QStringLiteral("criterion%1").arg(p);
     names << QStringLiteral("report") << QStringLiteral("report_error");
+    names << QStringLiteral("nearest") << QStringLiteral("cost1")
+          << QStringLiteral("cost_per_year1");
     // The byte order mark tells spreadsheets the file is UTF-8.
     return "\xEF\xBB\xBF" + CsvLine(names);
 }
@@ -148,6 +164,17 @@ QByteArray BatchCsvRow(const BatchRow& row, const BatchOutcome* outcome) {
     }
     fields << (outcome ? outcome->ReportFile : QString())
            << (outcome ? outcome->ReportError : QString());
+    const TAnswerDetails* details = outcome && outcome->Details ? &*outcome->Details : nullptr;
+    QStringList nearest;
+    if (details) {
+        for (const TNearestVariant& variant : details->Nearest)
+            nearest << variant.Text;
+    }
+    const TPlaceCost* first =
+        result && details && !details->Places.empty() ? &details->Places.front() : nullptr;
+    fields << nearest.join(QStringLiteral("; "))
+           << (first ? MoneyText(first->EstimatedCost) : QString())
+           << (first ? MoneyText(first->CostPerYear) : QString());
     return CsvLine(fields);
 }
 

@@ -2,6 +2,7 @@
 // The answer to one batch row, as a JSON line or a CSV row.
 
 #include "search/search.h"
+#include "tools/search-tool/answer_details.h"
 #include "tools/search-tool/batch_reader.h"
 
 #include <QByteArray>
@@ -13,8 +14,9 @@ struct BatchOutcome {
     SearchOutcome Outcome;
     SearchInputs Inputs;
     SearchState State;
-    QString ReportFile;  // the report's path, when one was written
-    QString ReportError; // why the report could not be written
+    std::optional<TAnswerDetails> Details; // when the worker holds the catalogue's rows
+    QString ReportFile;                    // the report's path, when one was written
+    QString ReportError;                   // why the report could not be written
 };
 
 // The single search's JSON object, compact on one line, with "line" and
@@ -27,7 +29,10 @@ QByteArray BatchJsonLine(const BatchRow& row, const BatchOutcome* outcome);
 // The CSV answer: a header row, then one row per input row with the line,
 // id, address, status, outcome text ("Лаплас", "Вальд", "один вариант" or
 // the message), the admissible and rejected counts, name and criterion of
-// places 1-5, the report's path and why the report could not be written.
+// places 1-5, the report's path and why the report could not be written;
+// then (added last, so the columns before keep their places) the nearest
+// variants of a roof no variant fits, and the estimated cost and the cost
+// of a year of service of place 1.
 // Separated by ';', so the criterion texts keep their decimal comma
 // unquoted; a text a spreadsheet would take for a formula gets a leading
 // apostrophe.

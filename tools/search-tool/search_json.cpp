@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+#include <cmath>
+
 namespace {
 
 QString Utf8(const std::string& text) {
@@ -42,6 +44,60 @@ QJsonObject MatrixJson(const TNormalizedMatrix& matrix) {
     return QJsonObject{{QStringLiteral("headings"), headings}, {QStringLiteral("rows"), rows}};
 }
 
+// Money as the answer gives it: roubles to the kopeck.
+QJsonValue MoneyValue(const std::optional<long double>& roubles) {
+    if (!roubles)
+        return QJsonValue(QJsonValue::Null);
+    return double(std::round(*roubles * 100) / 100);
+}
+
+QJsonValue NumberOrNull(const std::optional<long double>& value) {
+    return value ? QJsonValue(double(*value)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonArray ReasonsJson(const std::vector<TFailedCondition>& reasons) {
+    QJsonArray list;
+    for (const TFailedCondition& reason : reasons) {
+        list.append(QJsonObject{{QStringLiteral("column"), reason.Column},
+                                {QStringLiteral("bound"), NumberOrNull(reason.Bound)},
+                                {QStringLiteral("entered"), double(reason.Entered)},
+                                {QStringLiteral("text"), reason.Text}});
+    }
+    return list;
+}
+
+QJsonArray RejectedJson(const std::vector<TRejectedVariant>& rejected) {
+    QJsonArray list;
+    for (const TRejectedVariant& variant : rejected) {
+        list.append(QJsonObject{{QStringLiteral("row"), variant.Row},
+                                {QStringLiteral("name"), Utf8(variant.Name)},
+                                {QStringLiteral("reasons"), ReasonsJson(variant.Reasons)}});
+    }
+    return list;
+}
+
+QJsonArray NearestJson(const std::vector<TNearestVariant>& nearest) {
+    QJsonArray list;
+    for (const TNearestVariant& variant : nearest) {
+        list.append(QJsonObject{{QStringLiteral("row"), variant.Row},
+                                {QStringLiteral("name"), Utf8(variant.Name)},
+                                {QStringLiteral("column"), variant.Failed.Column},
+                                {QStringLiteral("entry"), RequestEntryKey(variant.Entry)},
+                                {QStringLiteral("entered"), double(variant.Entered)},
+                                {QStringLiteral("needed"), double(variant.Needed)},
+                                {QStringLiteral("text"), variant.Text}});
+    }
+    return list;
+}
+
+// What the details add to every answer they are known for.
+void InsertDetails(QJsonObject& answer, const TAnswerDetails& details) {
+    answer.insert(QStringLiteral("rejected_variants"), RejectedJson(details.Rejected));
+    answer.insert(QStringLiteral("price_level"), details.PriceLevel.isEmpty()
+                                                     ? QJsonValue(QJsonValue::Null)
+                                                     : QJsonValue(details.PriceLevel));
+}
+
 } // namespace
 
 QJsonArray TextList(const std::vector<std::string>& texts) {
@@ -52,7 +108,8 @@ QJsonArray TextList(const std::vector<std::string>& texts) {
 }
 
 QJsonObject SearchAnswerJson(const SearchOutcome& outcome, const SearchInputs& inputs,
-                             const SearchState& state, bool withTables) {
+                             const SearchState& state, bool withTables,
+                             const TAnswerDetails* details) {
     QJsonObject answer;
     answer.insert(QStringLiteral("fields"),
                   QJsonObject{{QStringLiteral("slope"), inputs.SlopeText},
@@ -64,6 +121,10 @@ QJsonObject SearchAnswerJson(const SearchOutcome& outcome, const SearchInputs& i
     if (outcome.Kind != SearchOutcomeKind::Result || !state.Result) {
         answer.insert(QStringLiteral("status"), QStringLiteral("message"));
         answer.insert(QStringLiteral("message"), outcome.Text);
+        if (details) {
+            InsertDetails(answer, *details);
+            answer.insert(QStringLiteral("nearest"), NearestJson(details->Nearest));
+        }
         return answer;
     }
 
@@ -77,12 +138,21 @@ QJsonObject SearchAnswerJson(const SearchOutcome& outcome, const SearchInputs& i
     QJsonArray ranked;
     for (int p = 0; p < places; ++p) {
         const TRankedVariant& variant = result.Ranked[std::size_t(p)];
-        ranked.append(QJsonObject{{QStringLiteral("place"), variant.Place},
-                                  {QStringLiteral("name"), Utf8(variant.Name)},
-                                  {QStringLiteral("composition"), Utf8(variant.ProcessComposition)},
-                                  {QStringLiteral("criterion"), Utf8(variant.CriterionText)}});
+        QJsonObject place{{QStringLiteral("place"), variant.Place},
+                          {QStringLiteral("name"), Utf8(variant.Name)},
+                          {QStringLiteral("composition"), Utf8(variant.ProcessComposition)},
+                          {QStringLiteral("criterion"), Utf8(variant.CriterionText)}};
+        if (details && std::size_t(p) < details->Places.size()) {
+            const TPlaceCost& cost = details->Places[std::size_t(p)];
+            place.insert(QStringLiteral("cost_per_m2"), NumberOrNull(cost.CostPerSquareMetre));
+            place.insert(QStringLiteral("estimated_cost"), MoneyValue(cost.EstimatedCost));
+            place.insert(QStringLiteral("cost_per_year"), MoneyValue(cost.CostPerYear));
+        }
+        ranked.append(place);
     }
     answer.insert(QStringLiteral("ranked"), ranked);
+    if (details)
+        InsertDetails(answer, *details);
     answer.insert(QStringLiteral("internal_headings"), TextList(result.InternalHeadings));
     answer.insert(QStringLiteral("external_headings"), TextList(result.ExternalHeadings));
 

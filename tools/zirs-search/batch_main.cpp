@@ -4,6 +4,7 @@
 #include "tools/search-tool/batch_answer.h"
 #include "tools/search-tool/batch_progress.h"
 #include "tools/search-tool/batch_queue.h"
+#include "tools/search-tool/catalogue_in_memory.h"
 #include "tools/zirs-search/error_line.h"
 #include "tools/zirs-search/report_drawing.h"
 
@@ -55,16 +56,25 @@ public:
         : m_options(options), m_reports(reports), m_queue(queue) {}
 
     // Opens the session; with `measure`, also runs the search that admits
-    // the whole catalogue once, to learn the most a search holds.
+    // the whole catalogue once, to learn the most a search holds. Then reads
+    // the table once: from there on every row is filtered in memory, with
+    // the same outcome as the query at a fraction of its time. A catalogue
+    // whose table cannot be read whole (beyond a bound the query's columns
+    // stay within) keeps being searched through the session.
     std::optional<TCatalogueError> open(bool measure) {
         if (auto error = m_session.emplace().open(m_options.CataloguePath))
             return error;
-        if (!measure)
-            return std::nullopt;
-        const TCatalogueOutcome whole = m_session->filter(WholeCatalogueParameters());
-        if (const auto* error = std::get_if<TCatalogueError>(&whole))
-            return *error;
-        m_largestSearch = SearchHeldBytes(std::get<TFilterResult>(whole).Variants);
+        if (measure) {
+            const TCatalogueOutcome whole = m_session->filter(WholeCatalogueParameters());
+            if (const auto* error = std::get_if<TCatalogueError>(&whole))
+                return *error;
+            m_largestSearch = SearchHeldBytes(std::get<TFilterResult>(whole).Variants);
+        }
+        auto rows = ReadCatalogueRowsAt(m_options.CataloguePath);
+        if (auto* read = std::get_if<std::vector<TCatalogueRow>>(&rows)) {
+            m_rows = std::move(*read);
+            m_session.reset();
+        }
         return std::nullopt;
     }
     qint64 largestSearchBytes() const { return m_largestSearch; }
@@ -73,7 +83,8 @@ public:
 
     void run() {
         const CatalogueFilterFunction filter = [this](const TFilterParameters& parameters) {
-            return m_session->filter(parameters);
+            return m_rows ? FilterCatalogueRows(*m_rows, parameters)
+                          : m_session->filter(parameters);
         };
         BatchTask task;
         while (m_queue.take(task)) {
@@ -95,6 +106,9 @@ private:
         outcome.Inputs = *row.Inputs;
         outcome.Outcome = RunSearchWith(outcome.Inputs, filter, outcome.State);
         answer.CatalogueFailed = outcome.Outcome.Kind == SearchOutcomeKind::DatabaseError;
+        if (m_rows && outcome.State.CatalogueRan)
+            outcome.Details =
+                AnswerDetails(outcome.Outcome, outcome.Inputs, outcome.State, *m_rows, nullptr);
         if (m_reports.Drawing && outcome.Outcome.Kind == SearchOutcomeKind::Result)
             answer.ReportFailed = !writeReport(row, outcome);
         answer.Text = csv ? BatchCsvRow(row, &outcome) : BatchJsonLine(row, &outcome);
@@ -124,6 +138,7 @@ private:
     const BatchReports& m_reports;
     BatchQueue& m_queue;
     std::optional<CatalogueFilterSession> m_session;
+    std::optional<std::vector<TCatalogueRow>> m_rows; // the table, once read whole
     qint64 m_largestSearch = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "search/search.h"
 #include "tools/output/output_file.h"
+#include "tools/search-tool/answer_details.h"
 #include "tools/search-tool/search_json.h"
 #include "tools/search-tool/search_options.h"
 #include "tools/zirs-search/batch_main.h"
@@ -67,8 +68,10 @@ int RunSingleSearch(std::unique_ptr<QCoreApplication>& application, int& argc, c
         }
     }
 
-    const QJsonObject answer =
-        SearchAnswerJson(outcome, options.Inputs, state, options.PrintTables);
+    const auto details =
+        AnswerDetailsFromFile(outcome, options.Inputs, state, options.CataloguePath);
+    const QJsonObject answer = SearchAnswerJson(outcome, options.Inputs, state, options.PrintTables,
+                                                details ? &*details : nullptr);
     return PrintOut(QJsonDocument(answer).toJson(QJsonDocument::Indented), inputs);
 }
 
