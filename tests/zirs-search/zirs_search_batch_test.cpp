@@ -4,6 +4,7 @@
 
 #include "search/search.h"
 #include "tests/support/catalogue_writer.h"
+#include "tests/support/hostile_catalogues.h"
 #include "tests/support/program_run.h"
 #include "tools/search-tool/request_fields.h"
 #include "tools/search-tool/search_json.h"
@@ -56,7 +57,8 @@ QByteArray WithoutBatchKeys(const QByteArray& line) {
 
 // The single search's answer worked out in this process: the same reading
 // of the request and the same RunSearch the tool runs.
-QByteArray ExpectedAnswer(const QJsonObject& request) {
+QByteArray ExpectedAnswer(const QJsonObject& request,
+                          const QString& catalogue = QStringLiteral(ZIRS_BUILT_CATALOGUE)) {
     SearchRequestFields fields;
     for (auto item = request.begin(); item != request.end(); ++item) {
         if (item.value().isBool())
@@ -69,8 +71,10 @@ QByteArray ExpectedAnswer(const QJsonObject& request) {
         return "usage: " + std::get<QString>(inputs).toUtf8();
     SearchInputs& in = std::get<SearchInputs>(inputs);
     SearchState state;
-    const SearchOutcome outcome = RunSearch(in, ZIRS_BUILT_CATALOGUE, state);
-    const auto details = AnswerDetailsFromFile(outcome, in, state, ZIRS_BUILT_CATALOGUE);
+    const SearchOutcome outcome = RunSearch(in, catalogue, state);
+    if (outcome.Kind == SearchOutcomeKind::DatabaseError)
+        return Compact(QJsonObject{{"status", "error"}, {"message", outcome.Text}});
+    const auto details = AnswerDetailsFromFile(outcome, in, state, catalogue);
     return Compact(SearchAnswerJson(outcome, in, state, false, details ? &*details : nullptr));
 }
 
@@ -214,6 +218,39 @@ private slots:
             const ToolRun single = RunTool(options);
             QCOMPARE(single.ExitCode, 0);
             QCOMPARE(WithoutBatchKeys(lines[i]), Compact(ObjectOf(single.Out)));
+        }
+    }
+
+    // The batch filters in memory what the single search asks the database
+    // for: on odd and hostile catalogues alike, every answer is the one the
+    // filter query gives, byte for byte, or the batch refuses the catalogue
+    // before any answer, as the query's session would.
+    void batchAnswersEqualTheQueryOnOddCatalogues_data() {
+        QTest::addColumn<QString>("name");
+        for (const auto& [name, build] : HostileCatalogues())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void batchAnswersEqualTheQueryOnOddCatalogues() {
+        QFETCH(QString, name);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString catalogue = folder.filePath(QStringLiteral("database.mdb"));
+        HostileCatalogues().at(name)(catalogue);
+        const QList<QJsonObject> requests = GoldenRequests() + RandomRequests(40, 20261213);
+        const ToolRun run =
+            RunTool({"--catalogue", catalogue, "--batch", "-", "--format", "jsonl", "--jobs", "2"},
+                    JsonLines(requests));
+        if (run.ExitCode != 0) {
+            QCOMPARE(run.ExitCode, 1);
+            QVERIFY(run.Out.isEmpty());
+            return;
+        }
+        const QList<QByteArray> lines = run.Lines();
+        QCOMPARE(lines.size(), requests.size());
+        for (int i = 0; i < requests.size(); ++i) {
+            const QByteArray expected = ExpectedAnswer(requests[i], catalogue);
+            if (!expected.startsWith("usage: "))
+                QCOMPARE(WithoutBatchKeys(lines[i]), expected);
         }
     }
 
