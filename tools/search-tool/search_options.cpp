@@ -3,6 +3,7 @@
 #include "tools/search-tool/request_fields.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QThread>
 
 namespace {
@@ -34,10 +35,17 @@ const std::vector<OptionSpec>& OptionSpecs() {
         {"tables", nullptr, "Add the three matrices of the search to the answer."},
         {"report", "FILE.pdf", "Write the two-page report of the result."},
         {"date", "TEXT", "The report's date (default: today)."},
+        {"explain", "FILE.pdf|FILE.svg",
+         "Write one page explaining the search: why each variant ranks where it does, why the "
+         "others are out, what each would cost."},
         {"batch", "IN", "Answer every request of IN (a file, or - for standard input)."},
         {"format", "jsonl|csv", "The batch format when IN's name does not tell it."},
         {"out", "OUT", "Write the batch answers to OUT (default: standard output)."},
         {"report-dir", "DIR", "Write a report per answered roof of the batch into DIR."},
+        {"explain-dir", "DIR", "Write an explanation page per roof of the batch into DIR."},
+        {"summary", "FILE.csv|FILE.pdf",
+         "Write the season plan of the batch: per technology the roofs where it ranks first, "
+         "their area and cost; the roofs no variant fits and why."},
         {"jobs", "N", "Searches of the batch running at once (default: the number of cores)."},
     };
     return specs;
@@ -45,7 +53,8 @@ const std::vector<OptionSpec>& OptionSpecs() {
 
 bool IsBatchOnly(const QString& name) {
     return name == QLatin1String("format") || name == QLatin1String("out") ||
-           name == QLatin1String("report-dir") || name == QLatin1String("jobs");
+           name == QLatin1String("report-dir") || name == QLatin1String("jobs") ||
+           name == QLatin1String("explain-dir") || name == QLatin1String("summary");
 }
 
 void AddOptions(QCommandLineParser& parser) {
@@ -107,9 +116,11 @@ QString SearchToolUsageText() {
         "                   [--open-fire] [--weighting] [--power-supply]\n"
         "                   [--internal LIST] [--external LIST]  (comma-separated indices 0-9 / "
         "0-4 or names; selective only)\n"
-        "                   [--tables] [--report FILE.pdf [--date TEXT]]\n"
+        "                   [--tables] [--report FILE.pdf [--date TEXT]] [--explain "
+        "FILE.pdf|.svg]\n"
         "       zirs-search --batch IN [--format jsonl|csv] [--out OUT] [--catalogue FILE]\n"
-        "                   [--report-dir DIR [--date TEXT]] [--jobs N] [--tables]\n"
+        "                   [--report-dir DIR [--date TEXT]] [--explain-dir DIR]\n"
+        "                   [--summary FILE.csv|.pdf] [--jobs N] [--tables]\n"
         "       zirs-search --help | --version\n");
 }
 
@@ -180,6 +191,8 @@ SearchToolUsage ReadSearchToolOptions(const QStringList& arguments) {
         }
         if (parser.isSet(QStringLiteral("report")))
             return Error(QStringLiteral("--report does not go with --batch; use --report-dir"));
+        if (parser.isSet(QStringLiteral("explain")))
+            return Error(QStringLiteral("--explain does not go with --batch; use --explain-dir"));
         if (batch.InputPath.isEmpty())
             return Error(QStringLiteral("--batch needs a file name or -"));
         if (const auto format = valueOf("format")) {
@@ -205,6 +218,18 @@ SearchToolUsage ReadSearchToolOptions(const QStringList& arguments) {
             return Error(QStringLiteral("--report-dir needs a directory name"));
         if (options.ReportDate && batch.ReportDir.isEmpty())
             return Error(QStringLiteral("--date needs --report-dir"));
+        batch.ExplainDir = valueOf("explain-dir").value_or(QString());
+        if (parser.isSet(QStringLiteral("explain-dir")) && batch.ExplainDir.isEmpty())
+            return Error(QStringLiteral("--explain-dir needs a directory name"));
+        // Both name their files by the row: one folder would have the one
+        // overwrite the other.
+        if (!batch.ExplainDir.isEmpty() && !batch.ReportDir.isEmpty() &&
+            QFileInfo(batch.ExplainDir).absoluteFilePath() ==
+                QFileInfo(batch.ReportDir).absoluteFilePath())
+            return Error(QStringLiteral("--explain-dir needs a directory other than --report-dir"));
+        batch.SummaryPath = valueOf("summary").value_or(QString());
+        if (parser.isSet(QStringLiteral("summary")) && batch.SummaryPath.isEmpty())
+            return Error(QStringLiteral("--summary needs a file name"));
         batch.Jobs = QThread::idealThreadCount();
         if (const auto jobs = valueOf("jobs")) {
             bool ok = false;
@@ -227,6 +252,9 @@ SearchToolUsage ReadSearchToolOptions(const QStringList& arguments) {
         return Error(QStringLiteral("--date needs --report"));
     if (options.ReportPath.isEmpty() && parser.isSet(QStringLiteral("report")))
         return Error(QStringLiteral("--report needs a file name"));
+    options.ExplainPath = valueOf("explain").value_or(QString());
+    if (options.ExplainPath.isEmpty() && parser.isSet(QStringLiteral("explain")))
+        return Error(QStringLiteral("--explain needs a file name"));
 
     SearchRequestFields fields;
     for (const QString& key : RequestTextKeys()) {

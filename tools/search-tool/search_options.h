@@ -15,7 +15,9 @@ struct BatchOptions {
     QString InputPath;  // "-" is standard input
     QString OutputPath; // empty: standard output
     BatchFormat Format = BatchFormat::Unknown;
-    QString ReportDir; // empty: no reports
+    QString ReportDir;   // empty: no reports
+    QString ExplainDir;  // empty: no explanation pages
+    QString SummaryPath; // empty: no season plan; ".pdf" a page, else a spreadsheet
     int Jobs = 1;
 };
 
@@ -23,7 +25,8 @@ struct SearchToolOptions {
     QString CataloguePath = QString::fromLatin1(DefaultCatalogueFileName);
     SearchInputs Inputs;
     bool PrintTables = false;
-    QString ReportPath; // empty: no report
+    QString ReportPath;  // empty: no report
+    QString ExplainPath; // empty: no explanation page; ".svg" SVG, else PDF
     std::optional<QString> ReportDate;
     std::optional<BatchOptions> Batch; // set for --batch; Inputs are then unused
 };

@@ -5,10 +5,19 @@
 // of entry points serves the single search and the batch alike: the program
 // starts the drawing once, then hands over the named texts of each report
 // (report-data/) and gets the PDF's bytes back, which it writes itself as it
-// writes every file. The entry points are plain C: nothing but C strings,
-// sizes and a callback crosses.
+// writes every file. The report's entry points are plain C: nothing but C
+// strings, sizes and a callback crosses.
+//
+// The explanation page and the season plan are drawn from records of the
+// search (tables of memberships, lists of reasons) too rich to spell as named
+// texts; their entry points take the record by pointer. That is sound only
+// because the module is built from the same sources as the program, in the
+// same build, and installed beside it; it is never loaded by another program.
 
 #include <cstddef>
+
+struct TSearchExplanation;
+struct TSeasonPlan;
 
 extern "C" {
 
@@ -35,8 +44,20 @@ typedef int (*ZirsStartReportsFunction)(int* argc, char** argv);
 typedef int (*ZirsDrawReportFunction)(const ZirsReportText* texts, std::size_t count,
                                       ZirsReportSink sink, void* context, char* error,
                                       std::size_t errorSize);
+
+// Draws the explanation page of one search (`svg` 0: PDF, 1: SVG) and hands
+// its bytes to `sink`; returns as ZirsDrawReportFunction does.
+typedef int (*ZirsDrawExplanationFunction)(const TSearchExplanation* explanation, int svg,
+                                           ZirsReportSink sink, void* context, char* error,
+                                           std::size_t errorSize);
+
+// Draws the season plan's page (`svg` as above).
+typedef int (*ZirsDrawSeasonPlanFunction)(const TSeasonPlan* plan, int svg, ZirsReportSink sink,
+                                          void* context, char* error, std::size_t errorSize);
 }
 
+inline constexpr const char* ZirsDrawExplanationSymbol = "ZirsDrawExplanation";
+inline constexpr const char* ZirsDrawSeasonPlanSymbol = "ZirsDrawSeasonPlan";
 inline constexpr const char* ZirsStartReportsSymbol = "ZirsStartReports";
 inline constexpr const char* ZirsDrawReportSymbol = "ZirsDrawReport";
 inline constexpr const char* ReportModuleFileName = "zirs-report.so";

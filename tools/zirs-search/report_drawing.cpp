@@ -35,7 +35,11 @@ bool ReportDrawing::load(const QString& programDir) {
     m_module.setFileName(FindReportModule(programDir));
     m_start = reinterpret_cast<ZirsStartReportsFunction>(m_module.resolve(ZirsStartReportsSymbol));
     m_draw = reinterpret_cast<ZirsDrawReportFunction>(m_module.resolve(ZirsDrawReportSymbol));
-    if (m_start && m_draw)
+    m_drawExplanation =
+        reinterpret_cast<ZirsDrawExplanationFunction>(m_module.resolve(ZirsDrawExplanationSymbol));
+    m_drawSeasonPlan =
+        reinterpret_cast<ZirsDrawSeasonPlanFunction>(m_module.resolve(ZirsDrawSeasonPlanSymbol));
+    if (m_start && m_draw && m_drawExplanation && m_drawSeasonPlan)
         return true;
     m_error = QStringLiteral("cannot load the report module: ") + m_module.errorString();
     return false;
@@ -67,5 +71,27 @@ bool ReportDrawing::draw(const SearchInputs& inputs, const SearchState& state,
     error = QString::fromUtf8(problem);
     if (error.isEmpty())
         error = QStringLiteral("the report could not be drawn");
+    return false;
+}
+
+bool ReportDrawing::drawExplanation(const TSearchExplanation& explanation, bool svg,
+                                    QByteArray& bytes, QString& error) const {
+    char problem[512] = {};
+    if (m_drawExplanation(&explanation, svg ? 1 : 0, AppendBytes, &bytes, problem, sizeof problem))
+        return true;
+    error = QString::fromUtf8(problem);
+    if (error.isEmpty())
+        error = QStringLiteral("the explanation could not be drawn");
+    return false;
+}
+
+bool ReportDrawing::drawSeasonPlan(const TSeasonPlan& plan, bool svg, QByteArray& bytes,
+                                   QString& error) const {
+    char problem[512] = {};
+    if (m_drawSeasonPlan(&plan, svg ? 1 : 0, AppendBytes, &bytes, problem, sizeof problem))
+        return true;
+    error = QString::fromUtf8(problem);
+    if (error.isEmpty())
+        error = QStringLiteral("the season plan could not be drawn");
     return false;
 }

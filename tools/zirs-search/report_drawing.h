@@ -5,6 +5,8 @@
 // started once; then drawing the report of each search's state.
 
 #include "search/search.h"
+#include "search/search_explanation.h"
+#include "search/season_plan.h"
 #include "tools/zirs-report/report_module.h"
 
 #include <QByteArray>
@@ -26,11 +28,19 @@ public:
     // means today. From any thread once started.
     bool draw(const SearchInputs& inputs, const SearchState& state, const QString& dateText,
               QByteArray& pdf, QString& error) const;
+    // The explanation page of one search, as SVG or PDF. From any thread
+    // once started.
+    bool drawExplanation(const TSearchExplanation& explanation, bool svg, QByteArray& bytes,
+                         QString& error) const;
+    // The season plan's page, as SVG or PDF.
+    bool drawSeasonPlan(const TSeasonPlan& plan, bool svg, QByteArray& bytes, QString& error) const;
     const QString& error() const { return m_error; }
 
 private:
     QLibrary m_module;
     ZirsStartReportsFunction m_start = nullptr;
     ZirsDrawReportFunction m_draw = nullptr;
+    ZirsDrawExplanationFunction m_drawExplanation = nullptr;
+    ZirsDrawSeasonPlanFunction m_drawSeasonPlan = nullptr;
     QString m_error;
 };

@@ -3,8 +3,10 @@
 // main window runs.
 
 #include "search/search.h"
+#include "search/search_explanation.h"
 #include "tools/output/output_file.h"
 #include "tools/search-tool/answer_details.h"
+#include "tools/search-tool/catalogue_in_memory.h"
 #include "tools/search-tool/search_json.h"
 #include "tools/search-tool/search_options.h"
 #include "tools/zirs-search/batch_main.h"
@@ -28,16 +30,22 @@ int PrintOut(const QByteArray& bytes, const std::vector<InputFile>& inputs = {})
     return 1;
 }
 
-// One search, its answer on standard output and, when asked, its report.
+// One search, its answer on standard output and, when asked, its report and
+// its explanation page.
 int RunSingleSearch(std::unique_ptr<QCoreApplication>& application, int& argc, char** argv,
                     SearchToolOptions& options) {
     const std::vector<InputFile> inputs = {InputFileAt(options.CataloguePath)};
 
-    // The report's place is checked before the search: a report that could
-    // not be written is known before anything is done.
-    OutputFile report;
+    // The places of the report and the explanation are checked before the
+    // search: a file that could not be written is known before anything is
+    // done.
+    OutputFile report, explanation;
     if (!options.ReportPath.isEmpty() && !report.open(options.ReportPath, inputs)) {
         PrintError(report.problemText());
+        return 1;
+    }
+    if (!options.ExplainPath.isEmpty() && !explanation.open(options.ExplainPath, inputs)) {
+        PrintError(explanation.problemText());
         return 1;
     }
 
@@ -48,13 +56,36 @@ int RunSingleSearch(std::unique_ptr<QCoreApplication>& application, int& argc, c
         return 1;
     }
 
-    if (!options.ReportPath.isEmpty() && outcome.Kind == SearchOutcomeKind::Result) {
-        ReportDrawing drawing;
+    // The catalogue's rows, read once more after the search, tell why the
+    // other variants are out and what each ranked one costs.
+    std::optional<std::vector<TCatalogueRow>> rows;
+    if (state.CatalogueRan) {
+        auto read = ReadCatalogueRowsAt(options.CataloguePath);
+        if (auto* ok = std::get_if<std::vector<TCatalogueRow>>(&read))
+            rows = std::move(*ok);
+    }
+
+    const bool drawReport =
+        !options.ReportPath.isEmpty() && outcome.Kind == SearchOutcomeKind::Result;
+    std::optional<TSearchExplanation> explained;
+    if (!options.ExplainPath.isEmpty()) {
+        if (rows)
+            explained = ExplainSearch(outcome, options.Inputs, state, *rows, nullptr);
+        if (!explained) {
+            PrintError(QStringLiteral("nothing to explain: the search ended before its filter "
+                                      "or the catalogue could not be read again"));
+            return 1;
+        }
+    }
+    ReportDrawing drawing;
+    if (drawReport || explained) {
         if (!drawing.load(QCoreApplication::applicationDirPath())) {
             PrintError(drawing.error());
             return 1;
         }
         drawing.start(application, argc, argv);
+    }
+    if (drawReport) {
         QByteArray pdf;
         QString error;
         if (!drawing.draw(options.Inputs, state, options.ReportDate.value_or(QString()), pdf,
@@ -67,9 +98,22 @@ int RunSingleSearch(std::unique_ptr<QCoreApplication>& application, int& argc, c
             return 1;
         }
     }
+    if (explained) {
+        const bool svg = options.ExplainPath.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+        QByteArray page;
+        QString error;
+        if (!drawing.drawExplanation(*explained, svg, page, error)) {
+            PrintError(error);
+            return 1;
+        }
+        if (!explanation.write(page) || !explanation.commit()) {
+            PrintError(explanation.problemText());
+            return 1;
+        }
+    }
 
     const auto details =
-        AnswerDetailsFromFile(outcome, options.Inputs, state, options.CataloguePath);
+        rows ? AnswerDetails(outcome, options.Inputs, state, *rows, nullptr) : std::nullopt;
     const QJsonObject answer = SearchAnswerJson(outcome, options.Inputs, state, options.PrintTables,
                                                 details ? &*details : nullptr);
     return PrintOut(QJsonDocument(answer).toJson(QJsonDocument::Indented), inputs);
