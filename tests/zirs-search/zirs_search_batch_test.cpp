@@ -366,23 +366,24 @@ private slots:
             return cells.join(';').toUtf8() + '\n';
         };
         // Five empty places, no report and no report error, no nearest
-        // variants and no costs.
-        const QStringList none(10 + 2 + 3);
+        // variants, no costs, no explanation and no explanation error.
+        const QStringList none(10 + 2 + 3 + 2);
         // Place 1's estimate (whole roubles here) and no cost per year: the
         // catalogue states no service lives.
         const auto costOf = [](const QJsonObject& answer) {
             const double cost = answer.value("ranked")[0]["estimated_cost"].toDouble();
-            return QByteArray::number(qint64(cost)) + ';';
+            return QByteArray::number(qint64(cost)) + ";;;";
         };
         const QByteArray counts = countsOf(wald);
-        QByteArray expected = "\xEF\xBB\xBF" + csvRow({"line",          "id",         "address",
-                                                       "status",        "outcome",    "admissible",
-                                                       "rejected",      "name1",      "criterion1",
-                                                       "name2",         "criterion2", "name3",
-                                                       "criterion3",    "name4",      "criterion4",
-                                                       "name5",         "criterion5", "report",
-                                                       "report_error",  "nearest",    "cost1",
-                                                       "cost_per_year1"});
+        QByteArray expected =
+            "\xEF\xBB\xBF" + csvRow({"line",           "id",          "address",
+                                     "status",         "outcome",     "admissible",
+                                     "rejected",       "name1",       "criterion1",
+                                     "name2",          "criterion2",  "name3",
+                                     "criterion3",     "name4",       "criterion4",
+                                     "name5",          "criterion5",  "report",
+                                     "report_error",   "nearest",     "cost1",
+                                     "cost_per_year1", "explanation", "explanation_error"});
         expected += "2;r1;ул. Мира, д. 2;result;Вальд;" + counts + waldPlaces + ";;;;" +
                     costOf(wald) + '\n';
         expected += "3;r2;\"две\nстроки\";result;Лаплас;" + countsOf(laplace) + placesOf(laplace) +

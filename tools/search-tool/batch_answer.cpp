@@ -110,6 +110,10 @@ QByteArray BatchJsonLine(const BatchRow& row, const BatchOutcome* outcome) {
         answer.insert(QStringLiteral("report"), outcome->ReportFile);
     if (!outcome->ReportError.isEmpty())
         answer.insert(QStringLiteral("report_error"), outcome->ReportError);
+    if (!outcome->ExplanationFile.isEmpty())
+        answer.insert(QStringLiteral("explanation"), outcome->ExplanationFile);
+    if (!outcome->ExplanationError.isEmpty())
+        answer.insert(QStringLiteral("explanation_error"), outcome->ExplanationError);
     return CompactLine(answer, row);
 }
 
@@ -122,7 +126,8 @@ QByteArray BatchCsvHeader() {
         names << QStringLiteral("name%1").arg(p) << QStringLiteral("criterion%1").arg(p);
     names << QStringLiteral("report") << QStringLiteral("report_error");
     names << QStringLiteral("nearest") << QStringLiteral("cost1")
-          << QStringLiteral("cost_per_year1");
+          << QStringLiteral("cost_per_year1") << QStringLiteral("explanation")
+          << QStringLiteral("explanation_error");
     // The byte order mark tells spreadsheets the file is UTF-8.
     return "\xEF\xBB\xBF" + CsvLine(names);
 }
@@ -174,7 +179,9 @@ QByteArray BatchCsvRow(const BatchRow& row, const BatchOutcome* outcome) {
         result && details && !details->Places.empty() ? &details->Places.front() : nullptr;
     fields << nearest.join(QStringLiteral("; "))
            << (first ? MoneyText(first->EstimatedCost) : QString())
-           << (first ? MoneyText(first->CostPerYear) : QString());
+           << (first ? MoneyText(first->CostPerYear) : QString())
+           << (outcome ? outcome->ExplanationFile : QString())
+           << (outcome ? outcome->ExplanationError : QString());
     return CsvLine(fields);
 }
 

@@ -17,10 +17,13 @@ struct BatchOutcome {
     std::optional<TAnswerDetails> Details; // when the worker holds the catalogue's rows
     QString ReportFile;                    // the report's path, when one was written
     QString ReportError;                   // why the report could not be written
+    QString ExplanationFile;               // the explanation page's path, when one was written
+    QString ExplanationError;              // why it could not be written
 };
 
 // The single search's JSON object, compact on one line, with "line" and
-// "id" added (and "report" or "report_error" when a report was asked for).
+// "id" added (and "report" or "report_error" when a report was asked for,
+// "explanation" or "explanation_error" when an explanation page was).
 // A row that could not be read (`outcome` null) answers
 // {"line", "id", "status": "usage", "message"}; a catalogue failure
 // {"line", "id", "status": "error", "message"}.
@@ -31,8 +34,9 @@ QByteArray BatchJsonLine(const BatchRow& row, const BatchOutcome* outcome);
 // the message), the admissible and rejected counts, name and criterion of
 // places 1-5, the report's path and why the report could not be written;
 // then (added last, so the columns before keep their places) the nearest
-// variants of a roof no variant fits, and the estimated cost and the cost
-// of a year of service of place 1.
+// variants of a roof no variant fits, the estimated cost and the cost of a
+// year of service of place 1, the explanation page's path and why it could
+// not be written.
 // Separated by ';', so the criterion texts keep their decimal comma
 // unquoted; a text a spreadsheet would take for a formula gets a leading
 // apostrophe.

@@ -4,6 +4,7 @@
 // the writer in input order again. The writer keeps at most a fixed number
 // of rows in flight, so memory stays flat however long the input.
 
+#include "search/season_plan.h"
 #include "tools/search-tool/batch_reader.h"
 
 #include <QByteArray>
@@ -22,7 +23,9 @@ struct BatchTask {
 struct BatchAnswerText {
     QByteArray Text;
     bool CatalogueFailed = false;
-    bool ReportFailed = false; // a report was asked for and could not be written
+    bool ReportFailed = false;               // a report was asked for and could not be written
+    bool ExplanationFailed = false;          // the same for an explanation page
+    std::optional<TRoofPlanEntry> PlanEntry; // the roof as a season plan counts it
 };
 
 class BatchQueue {

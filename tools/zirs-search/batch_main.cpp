@@ -1,10 +1,14 @@
 #include "tools/zirs-search/batch_main.h"
 
+#include "search/search_explanation.h"
+#include "search/search_messages.h"
+#include "search/season_plan.h"
 #include "tools/output/output_file.h"
 #include "tools/search-tool/batch_answer.h"
 #include "tools/search-tool/batch_progress.h"
 #include "tools/search-tool/batch_queue.h"
 #include "tools/search-tool/catalogue_in_memory.h"
+#include "tools/search-tool/season_plan_csv.h"
 #include "tools/zirs-search/error_line.h"
 #include "tools/zirs-search/report_drawing.h"
 
@@ -39,13 +43,16 @@ int JobsWithinBudget(int asked, qint64 perSearch) {
     return int(std::clamp<qint64>(BatchMemoryBudget / perSearch, 1, asked));
 }
 
-// Where the reports of a batch go and how they are drawn; no drawing when
-// no report is asked for.
+// Where the reports and explanation pages of a batch go and how they are
+// drawn (no drawing when none is asked for), and whether a season plan
+// counts the roofs.
 struct BatchReports {
     const ReportDrawing* Drawing = nullptr;
-    QString Folder;
+    QString Folder;        // empty: no reports
+    QString ExplainFolder; // empty: no explanation pages
     QString Date;
-    std::vector<InputFile> Inputs; // never overwritten by a report
+    std::vector<InputFile> Inputs; // never overwritten by a report or a page
+    bool Summary = false;
 };
 
 // One worker: its own catalogue session, opened once, then rows until the
@@ -100,6 +107,8 @@ private:
         BatchAnswerText answer;
         if (!row.Inputs) {
             answer.Text = csv ? BatchCsvRow(row, nullptr) : BatchJsonLine(row, nullptr);
+            if (m_reports.Summary)
+                answer.PlanEntry = RoofPlanError(row.Error);
             return answer;
         }
         BatchOutcome outcome;
@@ -109,8 +118,13 @@ private:
         if (m_rows && outcome.State.CatalogueRan)
             outcome.Details =
                 AnswerDetails(outcome.Outcome, outcome.Inputs, outcome.State, *m_rows, nullptr);
-        if (m_reports.Drawing && outcome.Outcome.Kind == SearchOutcomeKind::Result)
+        if (!m_reports.Folder.isEmpty() && outcome.Outcome.Kind == SearchOutcomeKind::Result)
             answer.ReportFailed = !writeReport(row, outcome);
+        if (!m_reports.ExplainFolder.isEmpty())
+            answer.ExplanationFailed = !writeExplanation(row, outcome);
+        if (m_reports.Summary)
+            answer.PlanEntry = RoofPlanEntry(outcome.Outcome, outcome.Inputs, outcome.State,
+                                             m_rows ? *m_rows : std::vector<TCatalogueRow>());
         answer.Text = csv ? BatchCsvRow(row, &outcome) : BatchJsonLine(row, &outcome);
         return answer;
     }
@@ -131,6 +145,38 @@ private:
             return false;
         }
         outcome.ReportFile = path;
+        return true;
+    }
+
+    // The explanation page of a search that reached the filter, named as
+    // its report is, in its own folder; a search that ended before has none.
+    bool writeExplanation(const BatchRow& row, BatchOutcome& outcome) const {
+        if (!outcome.State.CatalogueRan || outcome.Outcome.Kind == SearchOutcomeKind::DatabaseError)
+            return true;
+        std::optional<TSearchExplanation> explanation;
+        if (m_rows)
+            explanation =
+                ExplainSearch(outcome.Outcome, outcome.Inputs, outcome.State, *m_rows, nullptr);
+        if (!explanation) {
+            if (outcome.Outcome.Kind != SearchOutcomeKind::Result &&
+                outcome.Outcome.Text != QString::fromUtf8(NoVariantMessage))
+                return true; // a message after the filter: nothing ranked, nothing to explain
+            outcome.ExplanationError =
+                QStringLiteral("the catalogue could not be read whole for the explanation");
+            return false;
+        }
+        const QString path = QDir(m_reports.ExplainFolder)
+                                 .filePath(BatchReportFileName(row.Line, outcome.Inputs.Address));
+        QByteArray pdf;
+        if (!m_reports.Drawing->drawExplanation(*explanation, false, pdf, outcome.ExplanationError))
+            return false;
+        OutputFile file;
+        if (!file.open(path, m_reports.Inputs, OutputFile::Place::InFolder) || !file.write(pdf) ||
+            !file.commit()) {
+            outcome.ExplanationError = file.problemText();
+            return false;
+        }
+        outcome.ExplanationFile = path;
         return true;
     }
 
@@ -233,13 +279,17 @@ private:
 // what went wrong on the way.
 class BatchSink {
 public:
-    BatchSink(OutputFile& out, qint64 total) : m_out(out), m_progress(stderr, total) {}
+    BatchSink(OutputFile& out, qint64 total, TSeasonPlanner* planner)
+        : m_out(out), m_progress(stderr, total), m_planner(planner) {}
 
     void write(const QByteArray& bytes) { m_outputFailed = m_outputFailed || !m_out.write(bytes); }
     void write(const BatchAnswerText& answer) {
         write(answer.Text);
         m_catalogueFailed = m_catalogueFailed || answer.CatalogueFailed;
         m_reportFailed = m_reportFailed || answer.ReportFailed;
+        m_explanationFailed = m_explanationFailed || answer.ExplanationFailed;
+        if (m_planner && answer.PlanEntry)
+            m_planner->Add(*answer.PlanEntry);
         m_progress.update(++m_written);
     }
     // Hands what is buffered on, while the sink waits for a slow row.
@@ -263,6 +313,10 @@ public:
             PrintError(QStringLiteral("some reports could not be written; see their answers"));
             return 1;
         }
+        if (m_explanationFailed) {
+            PrintError(QStringLiteral("some explanations could not be written; see their answers"));
+            return 1;
+        }
         return 0;
     }
 
@@ -273,6 +327,8 @@ private:
     bool m_outputFailed = false;
     bool m_catalogueFailed = false;
     bool m_reportFailed = false;
+    bool m_explanationFailed = false;
+    TSeasonPlanner* m_planner; // null: no season plan
 };
 
 // Reads every row, hands it to the workers and writes the answers as they
@@ -292,6 +348,25 @@ void PumpRows(BatchRowReader& reader, BatchQueue& queue, BatchSink& sink) {
     queue.close();
     while (const auto answer = queue.next(true))
         sink.write(*answer);
+}
+
+// The season plan as a spreadsheet, or as a page when `drawing` is given.
+bool WriteSummary(const TSeasonPlan& plan, const ReportDrawing* drawing, OutputFile& file) {
+    QByteArray bytes;
+    if (drawing) {
+        QString error;
+        if (!drawing->drawSeasonPlan(plan, false, bytes, error)) {
+            PrintError(error);
+            return false;
+        }
+    } else {
+        bytes = SeasonPlanCsv(plan);
+    }
+    if (!file.write(bytes) || !file.commit()) {
+        PrintError(file.problemText());
+        return false;
+    }
+    return true;
 }
 
 bool OpenInput(QFile& input, const QString& path) {
@@ -332,19 +407,34 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
         return 1;
     }
 
+    // The season plan's place is checked before any row is searched.
+    OutputFile summary;
+    const bool summaryPage = batch.SummaryPath.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    if (!batch.SummaryPath.isEmpty() && !summary.open(batch.SummaryPath, inputs)) {
+        PrintError(summary.problemText());
+        return 1;
+    }
+
     ReportDrawing drawing;
-    BatchReports reports;
-    if (!batch.ReportDir.isEmpty()) {
-        if (!QDir().mkpath(batch.ReportDir)) {
-            PrintError(QStringLiteral("cannot make the report folder \"%1\"").arg(batch.ReportDir));
-            return 1;
-        }
+    BatchReports reports{nullptr,          batch.ReportDir,
+                         batch.ExplainDir, options.ReportDate.value_or(QString()),
+                         inputs,           !batch.SummaryPath.isEmpty()};
+    if (!batch.ReportDir.isEmpty() && !QDir().mkpath(batch.ReportDir)) {
+        PrintError(QStringLiteral("cannot make the report folder \"%1\"").arg(batch.ReportDir));
+        return 1;
+    }
+    if (!batch.ExplainDir.isEmpty() && !QDir().mkpath(batch.ExplainDir)) {
+        PrintError(
+            QStringLiteral("cannot make the explanation folder \"%1\"").arg(batch.ExplainDir));
+        return 1;
+    }
+    if (!batch.ReportDir.isEmpty() || !batch.ExplainDir.isEmpty() || summaryPage) {
         if (!drawing.load(QCoreApplication::applicationDirPath())) {
             PrintError(drawing.error());
             return 1;
         }
         drawing.start(application, argc, argv);
-        reports = {&drawing, batch.ReportDir, options.ReportDate.value_or(QString()), inputs};
+        reports.Drawing = &drawing;
     }
 
     BatchQueue queue;
@@ -372,10 +462,14 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
         return 1;
     }
 
-    BatchSink sink(out, total);
+    TSeasonPlanner planner;
+    BatchSink sink(out, total, batch.SummaryPath.isEmpty() ? nullptr : &planner);
     if (batch.Format == BatchFormat::Csv)
         sink.write(BatchCsvHeader());
     PumpRows(reader, queue, sink);
     workers.stop();
-    return sink.finish();
+    const int code = sink.finish();
+    if (batch.SummaryPath.isEmpty())
+        return code;
+    return WriteSummary(planner.Plan(), summaryPage ? &drawing : nullptr, summary) ? code : 1;
 }
