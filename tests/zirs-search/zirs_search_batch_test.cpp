@@ -522,6 +522,12 @@ private slots:
         QTest::newRow("report dir without batch") << QStringList{"--report-dir", "r"};
         QTest::newRow("batch twice") << QStringList{"--batch", "a.csv", "--batch", "b.csv"};
         QTest::newRow("tables in CSV") << QStringList{"--batch", "a.csv", "--tables"};
+        QTest::newRow("single explanation in a batch")
+            << QStringList{"--batch", "a.csv", "--explain", "x.pdf"};
+        QTest::newRow("explanations and reports in one folder")
+            << QStringList{"--batch", "a.csv", "--report-dir", "r", "--explain-dir", "./r/"};
+        QTest::newRow("explain dir without batch") << QStringList{"--explain-dir", "x"};
+        QTest::newRow("summary without batch") << QStringList{"--summary", "plan.csv"};
     }
     void batchUsageErrorsExitTwo() {
         QFETCH(QStringList, arguments);
@@ -593,6 +599,67 @@ private slots:
                     WaldRow + "}\n");
         QCOMPARE(blocked.ExitCode, 1);
         QVERIFY(blocked.Out.isEmpty());
+    }
+
+    // An explanation page per roof that reached the filter, named as its
+    // report would be; a season plan counting every row; a link planted
+    // where a page goes is left alone and said to be.
+    void explanationPerRoofAndSeasonPlan() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString pages = dir.filePath("пояснения");
+        const QByteArray roof = WaldRow + ",\"address\":\"ул. Строителей, д. 5/7\"}";
+        const QByteArray input = roof + "\n" +
+                                 "{\"group\":\"full\",\"slope\":\"3\",\"volume\":\"200\","
+                                 "\"thickness\":\"20\",\"cost\":\"3000\",\"temperature\":\"-"
+                                 "25\",\"wear\":\"30\"}\n" +
+                                 "{\"group\":\"full\",\"address\":\"нет условий\"}\n" +
+                                 "{\"group\":\"full\",\"open-fire\":\"может быть\"}\n" + WaldRow +
+                                 "}\n";
+        QVERIFY(QDir().mkpath(pages));
+        const QString planted = dir.filePath("чужой.pdf");
+        QVERIFY(WriteFile(planted, "not ours"));
+        QVERIFY(QFile::link(planted, pages + "/0005.pdf"));
+        const QString plan = dir.filePath("plan.csv");
+        const ToolRun run = RunTool(
+            Batch("-", {"--format", "jsonl", "--explain-dir", pages, "--summary", plan}), input);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Err.contains("some explanations could not be written"), run.Err.constData());
+        const QList<QByteArray> lines = run.Lines();
+        QCOMPARE(lines.size(), 5);
+        const QString first = pages + "/0001-ул. Строителей, д. 5_7.pdf";
+        QCOMPARE(ObjectOf(lines[0]).value("explanation").toString(), first);
+        QCOMPARE(ObjectOf(lines[1]).value("explanation").toString(), pages + "/0002.pdf");
+        for (int i : {2, 3}) {
+            QVERIFY(!ObjectOf(lines[i]).contains("explanation"));
+            QVERIFY(!ObjectOf(lines[i]).contains("explanation_error"));
+        }
+        QVERIFY(ObjectOf(lines[4]).contains("explanation_error"));
+        QCOMPARE(FileBytes(planted), QByteArray("not ours"));
+
+        const QString text = PdfText(first);
+        QVERIFY(text.contains("Обоснование выбора"));
+        const QString best = ObjectOf(lines[0]).value("ranked")[0]["name"].toString();
+        QVERIFY(text.simplified().contains(best.left(30)));
+        // The very page the single search writes for the same roof.
+        const QString single = dir.filePath("single.pdf");
+        QStringList options = {"--catalogue", ZIRS_BUILT_CATALOGUE, "--explain", single};
+        const QJsonObject request = ObjectOf(roof);
+        for (auto item = request.begin(); item != request.end(); ++item)
+            options << "--" + item.key()
+                    << (item.value().isBool() ? QStringList()
+                                              : QStringList{item.value().toString()});
+        QCOMPARE(RunTool(options).ExitCode, 0);
+        QCOMPARE(text, PdfText(single));
+
+        // The plan counts every row: two ranked, one without a variant, two
+        // row errors (a message and a row that could not be read).
+        const QString csv = QString::fromUtf8(FileBytes(plan));
+        QVERIFY2(csv.contains("\nвсего кровель;;5"), qPrintable(csv));
+        QVERIFY2(csv.contains("\nнет варианта;кровли без варианта;1;"), qPrintable(csv));
+        const QString page = dir.filePath("plan.pdf");
+        QCOMPARE(RunTool(Batch("-", {"--format", "jsonl", "--summary", page}), input).ExitCode, 0);
+        QVERIFY(PdfText(page).contains("План ремонта кровель на сезон"));
     }
 
     void roofListsAsOfficeSuitesSaveThem_data() {

@@ -37,6 +37,33 @@ const QStringList OpenRoof = {QStringLiteral("--catalogue"),   QStringLiteral(ZI
 class ZirsSearchToolTest : public QObject {
     Q_OBJECT
 private slots:
+    // The explanation page: PDF or SVG by its name, none for a search that
+    // ended before the filter, never onto the catalogue it reads.
+    void explanationPage() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString svg = dir.filePath("why.SVG");
+        const ToolRun run = RunTool(OpenRoof + QStringList{"--group", "full", "--explain", svg});
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(run.Json().value("status").toString(), QStringLiteral("result"));
+        QFile page(svg);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QByteArray bytes = page.readAll();
+        QVERIFY(bytes.startsWith("<?xml"));
+        QVERIFY(bytes.contains("<svg"));
+
+        const QString none = dir.filePath("none.pdf");
+        const ToolRun message = RunTool(OpenRoof + QStringList{"--explain", none});
+        QCOMPARE(message.ExitCode, 1);
+        QVERIFY2(message.Err.contains("nothing to explain"), message.Err.constData());
+        QVERIFY(!QFile::exists(none));
+
+        const ToolRun onto =
+            RunTool(OpenRoof + QStringList{"--group", "full", "--explain", ZIRS_BUILT_CATALOGUE});
+        QCOMPARE(onto.ExitCode, 1);
+        QVERIFY(onto.Out.isEmpty());
+    }
+
     void usageErrorsExitTwo_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("unknown option") << QStringList{"--colour", "red"};

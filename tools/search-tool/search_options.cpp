@@ -3,6 +3,7 @@
 #include "tools/search-tool/request_fields.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
@@ -223,9 +224,11 @@ SearchToolUsage ReadSearchToolOptions(const QStringList& arguments) {
             return Error(QStringLiteral("--explain-dir needs a directory name"));
         // Both name their files by the row: one folder would have the one
         // overwrite the other.
+        const auto place = [](const QString& path) {
+            return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        };
         if (!batch.ExplainDir.isEmpty() && !batch.ReportDir.isEmpty() &&
-            QFileInfo(batch.ExplainDir).absoluteFilePath() ==
-                QFileInfo(batch.ReportDir).absoluteFilePath())
+            place(batch.ExplainDir) == place(batch.ReportDir))
             return Error(QStringLiteral("--explain-dir needs a directory other than --report-dir"));
         batch.SummaryPath = valueOf("summary").value_or(QString());
         if (parser.isSet(QStringLiteral("summary")) && batch.SummaryPath.isEmpty())
