@@ -1,9 +1,11 @@
 // What one batch row costs, step by step, on the bundled catalogue with the
 // README's Wald request (8 admissible variants, all 15 criteria): reading
-// the JSON line, the prepared filter query in a kept session, the rest of
-// the search (validation, criteria, engine), and the answer line. The sum is
-// the single-core cost per row that `zirs-search --batch --jobs 1` pays
-// besides reading and writing its streams.
+// the JSON line, the filter (the prepared query in a kept session, and the
+// catalogue's rows filtered in memory as the batch's workers do), the rest
+// of the search (validation, criteria, engine), the rejected variants' reasons
+// and the costs, and the answer line. WholeRow is the single-core cost per
+// row that `zirs-search --batch --jobs 1` pays besides reading and writing
+// its streams; WholeRowByQuery the same through the query, without reasons.
 //
 //   batch_cost_bench [CATALOGUE]   (default: database.mdb)
 
@@ -12,6 +14,7 @@
 #include "search/search.h"
 #include "tools/search-tool/batch_answer.h"
 #include "tools/search-tool/batch_reader.h"
+#include "tools/search-tool/catalogue_in_memory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,21 +75,64 @@ void SearchWithoutQuery(benchmark::State& state) {
     }
 }
 
-void AnswerLine(benchmark::State& state) {
-    CatalogueFilterSession session;
-    OpenOrSkip(session, state);
-    const BatchRow row = WaldRow();
+std::vector<TCatalogueRow> RowsOrSkip(benchmark::State& state) {
+    auto rows = ReadCatalogueRowsAt(CataloguePath);
+    if (const auto* error = std::get_if<TCatalogueError>(&rows)) {
+        state.SkipWithError(error->Text.toUtf8().constData());
+        return {};
+    }
+    return std::get<std::vector<TCatalogueRow>>(std::move(rows));
+}
+
+void FilterInMemory(benchmark::State& state) {
+    const std::vector<TCatalogueRow> rows = RowsOrSkip(state);
+    const TFilterParameters parameters = WaldParameters();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FilterCatalogueRows(rows, parameters));
+}
+
+// A searched row, as a worker holds it before writing its answer.
+BatchOutcome Searched(const BatchRow& row, const std::vector<TCatalogueRow>& rows) {
     BatchOutcome outcome;
     outcome.Inputs = *row.Inputs;
     outcome.Outcome = RunSearchWith(
-        outcome.Inputs, [&](const TFilterParameters& p) { return session.filter(p); },
+        outcome.Inputs, [&](const TFilterParameters& p) { return FilterCatalogueRows(rows, p); },
         outcome.State);
+    return outcome;
+}
+
+void Details(benchmark::State& state) {
+    const std::vector<TCatalogueRow> rows = RowsOrSkip(state);
+    const BatchOutcome outcome = Searched(WaldRow(), rows);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            AnswerDetails(outcome.Outcome, outcome.Inputs, outcome.State, rows, nullptr));
+}
+
+void AnswerLine(benchmark::State& state) {
+    const std::vector<TCatalogueRow> rows = RowsOrSkip(state);
+    const BatchRow row = WaldRow();
+    BatchOutcome outcome = Searched(row, rows);
+    outcome.Details = AnswerDetails(outcome.Outcome, outcome.Inputs, outcome.State, rows, nullptr);
     for (auto _ : state)
         benchmark::DoNotOptimize(BatchJsonLine(row, &outcome));
 }
 
 // All of it for one row, as a worker does it.
 void WholeRow(benchmark::State& state) {
+    const std::vector<TCatalogueRow> rows = RowsOrSkip(state);
+    for (auto _ : state) {
+        const BatchRow row = *ReadJsonLinesRow(WaldLine, 1);
+        BatchOutcome outcome = Searched(row, rows);
+        outcome.Details =
+            AnswerDetails(outcome.Outcome, outcome.Inputs, outcome.State, rows, nullptr);
+        benchmark::DoNotOptimize(BatchJsonLine(row, &outcome));
+    }
+}
+
+// The same through the prepared query and without the reasons: the row as
+// the batch answered it before it filtered in memory.
+void WholeRowByQuery(benchmark::State& state) {
     CatalogueFilterSession session;
     OpenOrSkip(session, state);
     const CatalogueFilterFunction filter = [&](const TFilterParameters& p) {
@@ -103,9 +149,12 @@ void WholeRow(benchmark::State& state) {
 
 BENCHMARK(ReadRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FilterQuery)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FilterInMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SearchWithoutQuery)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Details)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AnswerLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WholeRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WholeRowByQuery)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
