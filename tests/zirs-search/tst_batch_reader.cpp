@@ -58,11 +58,11 @@ private slots:
         QCOMPARE(rows[1].Address, QStringLiteral("5\" wide"));
         // Text after a closing quote is never guessed at: one usage row.
         QCOMPARE(rows[2].Line, 5);
-        QVERIFY(rows[2].Error.contains("after the closing quote"));
+        QVERIFY(rows[2].Error.contains("после закрывающей кавычки"));
         QCOMPARE(rows[3].Line, 6);
         QCOMPARE(rows[3].Address, QStringLiteral("Mac"));
         QCOMPARE(rows[4].Line, 7);
-        QVERIFY(rows[4].Error.contains("not closed"));
+        QVERIFY(rows[4].Error.contains("не закрыт"));
     }
 
     void overlongRecordIsOneRow_data() {
@@ -83,7 +83,7 @@ private slots:
         const QList<BatchRow> rows = ReadAll(csv, BatchFormat::Csv);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].Line, 2);
-        QVERIFY(rows[0].Error.contains("longer than"));
+        QVERIFY(rows[0].Error.contains("строка длиннее"));
         QCOMPARE(rows[1].Line, 3 + lines);
         QCOMPARE(rows[1].Address, QStringLiteral("последний"));
         QVERIFY(rows[1].Inputs);
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(rows[1].Line, 3);
         QVERIFY(rows[1].Inputs); // Qt's JSON reader takes a mark before an object
         QCOMPARE(rows[2].Line, 4);
-        QVERIFY(rows[2].Error.contains("longer"));
+        QVERIFY(rows[2].Error.contains("длиннее"));
         QCOMPARE(rows[3].Line, 5);
         QCOMPARE(rows[3].Address, QStringLiteral("конец"));
     }
@@ -122,20 +122,20 @@ private slots:
                    "\"open-fire\":true,\"weighting\":false,\"power-supply\":true,\"tables\":true}")
             << QString();
         QTest::newRow("number for a text")
-            << QByteArray("{\"volume\":300}") << "\"volume\" must be a string";
-        QTest::newRow("text for a flag")
-            << QByteArray("{\"weighting\":\"true\"}") << "\"weighting\" must be true or false";
+            << QByteArray("{\"volume\":300}") << "поле «volume» должно быть строкой";
+        QTest::newRow("text for a flag") << QByteArray("{\"weighting\":\"true\"}")
+                                         << "поле «weighting» должно быть true или false";
         QTest::newRow("null flag")
-            << QByteArray("{\"tables\":null}") << "\"tables\" must be true or false";
+            << QByteArray("{\"tables\":null}") << "поле «tables» должно быть true или false";
         QTest::newRow("object id")
-            << QByteArray("{\"id\":{}}") << "\"id\" must be a string or a number";
+            << QByteArray("{\"id\":{}}") << "поле «id» должно быть строкой или числом";
         QTest::newRow("per-row catalogue")
-            << QByteArray("{\"catalogue\":\"x\"}") << "unknown key \"catalogue\"";
+            << QByteArray("{\"catalogue\":\"x\"}") << "неизвестное поле «catalogue»";
         QTest::newRow("subject without special")
             << QByteArray("{\"group\":\"full\",\"subject\":\"owner\"}")
-            << "--subject needs --group special";
-        QTest::newRow("array") << QByteArray("[]") << "not a JSON object";
-        QTest::newRow("string") << QByteArray("\"roof\"") << "not JSON";
+            << "--subject задается только вместе с --group special";
+        QTest::newRow("array") << QByteArray("[]") << "строка — не объект JSON";
+        QTest::newRow("string") << QByteArray("\"roof\"") << "строка не читается как JSON";
     }
     void jsonValueTypes() {
         QFETCH(QByteArray, line);

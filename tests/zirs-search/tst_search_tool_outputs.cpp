@@ -185,7 +185,7 @@ void SearchToolOutputsTest::outputThroughALink() {
     const ProgramRun refused =
         Run(Batch("-", {"--out", dangling}), RoofHeader + RoofRow("1", "дом"));
     QCOMPARE(refused.ExitCode, 1);
-    QVERIFY2(refused.Err.contains("symbolic link"), refused.Err.constData());
+    QVERIFY2(refused.Err.contains("символическая ссылка"), refused.Err.constData());
     QCOMPARE(TypeOf(dangling), mode_t(S_IFLNK));
 }
 
@@ -239,7 +239,7 @@ void SearchToolOutputsTest::outputOntoAnInputIsRefused() {
     }
     const ProgramRun run = RunProgram(launch);
     QCOMPARE(run.ExitCode, 1);
-    QVERIFY2(run.Err.contains("same file as the input"), run.Err.constData());
+    QVERIFY2(run.Err.contains("тот же файл, что и входной"), run.Err.constData());
     QCOMPARE(FileBytes(roofs), roofBytes);
     QCOMPARE(FileBytes(catalogue), catalogueBytes);
 }
@@ -260,7 +260,7 @@ void SearchToolOutputsTest::standardOutputThatTakesNothing() {
     launch.AppendOutput = true;
     const ProgramRun run = RunProgram(launch);
     QCOMPARE(run.ExitCode, 1);
-    QVERIFY2(run.Err.contains("cannot write standard output: No space left on device"),
+    QVERIFY2(run.Err.contains("не удалось записать стандартный вывод: No space left on device"),
              run.Err.constData());
 }
 
@@ -283,7 +283,7 @@ void SearchToolOutputsTest::reportsThatCannotBeWrittenAreReported() {
     const QStringList left = QDir(reports).entryList(QDir::Files | QDir::Hidden);
     Unmount(reports);
     QCOMPARE(run.ExitCode, 1);
-    QVERIFY2(run.Err.contains("some reports could not be written"), run.Err.constData());
+    QVERIFY2(run.Err.contains("некоторые отчеты не записаны"), run.Err.constData());
     const QList<QByteArray> rows = AnswerRows(run.Out);
     QCOMPARE(rows.size(), 4);
     QCOMPARE(Cell(rows, 1, "report"), QFile::encodeName(reports + "/0002-первый.pdf"));

@@ -57,7 +57,7 @@ void SearchToolResultsTest::reportWithoutModule() {
                           "--wear", "45", "--report", report});
     QCOMPARE(run.ExitCode, 1);
     QVERIFY(run.Out.isEmpty());
-    QVERIFY2(run.Err.startsWith("zirs-search: cannot load the report module: "),
+    QVERIFY2(run.Err.startsWith("zirs-search: не удалось загрузить модуль отчета: "),
              run.Err.constData());
     QVERIFY(run.Err.contains("zirs-report.so"));
     QVERIFY(!QFile::exists(report));

@@ -92,8 +92,8 @@ void ToolMessagesTest::everyMessageHasItsRussian() {
         QCOMPARE(ToolMessageText(message.Id), russian);
     }
     // One entry for every message the tool has, none left out.
-    QCOMPARE(int(ids.size()), int(TToolMessage::NoResultToReport) + 1);
-    QCOMPARE(*ids.rbegin(), int(TToolMessage::NoResultToReport));
+    QCOMPARE(int(ids.size()), int(TToolMessage::CatalogueNotReadWhole) + 1);
+    QCOMPARE(*ids.rbegin(), int(TToolMessage::CatalogueNotReadWhole));
 }
 
 void ToolMessagesTest::jsonParserErrors() {

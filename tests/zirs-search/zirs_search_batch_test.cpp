@@ -390,11 +390,11 @@ private slots:
                     ";;;;" + costOf(laplace) + '\n';
         expected += "5;r3;;result;Вальд;" + counts + waldPlaces + ";;;;" + costOf(wald) + '\n';
         expected += csvRow(
-            QStringList{"7", "r4", "a", "usage", "the row has 15 fields, the header 14", "", ""} +
+            QStringList{"7", "r4", "a", "usage", "полей в строке: 15, а в заголовке: 14", "", ""} +
             none);
         expected += csvRow(QStringList{"8", "r5", "b", "usage",
-                                       "\"open-fire\" must be 1/0, да/нет or true/false, not "
-                                       "\"может быть\"",
+                                       "поле «open-fire» должно быть 1/0, да/нет или "
+                                       "true/false, а не «может быть»",
                                        "", ""} +
                            none);
         expected += "9;r6;c;result;один вариант;" + countsOf(one) + ';' +
@@ -430,7 +430,7 @@ private slots:
     void unusableCatalogueExitsOneWithNoAnswer_data() {
         QTest::addColumn<QByteArray>("catalogueBytes"); // empty: no file at all
         QTest::addColumn<QString>("errorText");
-        QTest::newRow("missing") << QByteArray() << "not found";
+        QTest::newRow("missing") << QByteArray() << "не найден файл каталога";
         QTest::newRow("not a database") << QByteArray(4096, 'x') << "not a database";
         QTest::newRow("empty file is no catalogue") << QByteArray(1, '\0') << "";
     }
@@ -540,9 +540,9 @@ private slots:
     void unreadableInputOrHeaderExitsOne_data() {
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QString>("errorText");
-        QTest::newRow("no header") << QByteArray("\n\n") << "no header row";
+        QTest::newRow("no header") << QByteArray("\n\n") << "нет строки заголовка";
         QTest::newRow("unknown column") << QByteArray("group;colour\nfull;red\n") << "colour";
-        QTest::newRow("column twice") << QByteArray("slope,slope\n1,2\n") << "twice";
+        QTest::newRow("column twice") << QByteArray("slope,slope\n1,2\n") << "дважды";
         QTest::newRow("request-only option") << QByteArray("group;report\nfull;x\n") << "report";
     }
     void unreadableInputOrHeaderExitsOne() {
@@ -624,7 +624,7 @@ private slots:
         const ToolRun run = RunTool(
             Batch("-", {"--format", "jsonl", "--explain-dir", pages, "--summary", plan}), input);
         QCOMPARE(run.ExitCode, 1);
-        QVERIFY2(run.Err.contains("some explanations could not be written"), run.Err.constData());
+        QVERIFY2(run.Err.contains("некоторые пояснения не записаны"), run.Err.constData());
         const QList<QByteArray> lines = run.Lines();
         QCOMPARE(lines.size(), 5);
         const QString first = pages + "/0001-ул. Строителей, д. 5_7.pdf";

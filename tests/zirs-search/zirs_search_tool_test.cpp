@@ -55,7 +55,7 @@ private slots:
         const QString none = dir.filePath("none.pdf");
         const ToolRun message = RunTool(OpenRoof + QStringList{"--explain", none});
         QCOMPARE(message.ExitCode, 1);
-        QVERIFY2(message.Err.contains("nothing to explain"), message.Err.constData());
+        QVERIFY2(message.Err.contains("пояснять нечего"), message.Err.constData());
         QVERIFY(!QFile::exists(none));
 
         const ToolRun onto =
@@ -121,7 +121,7 @@ private slots:
                                                    << "full",
                       dir.path());
         QCOMPARE(run.ExitCode, 1);
-        QVERIFY2(run.Err.contains("is not a file but a FIFO"), run.Err.constData());
+        QVERIFY2(run.Err.contains("— не файл, а именованный канал (FIFO)"), run.Err.constData());
         QVERIFY(QFile::remove(dir.filePath("database.mdb")));
 
         // Not a database: validation first, then the engine's error on one line.

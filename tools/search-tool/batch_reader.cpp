@@ -1,6 +1,7 @@
 #include "tools/search-tool/batch_reader.h"
 
 #include "tools/search-tool/request_fields.h"
+#include "tools/search-tool/tool_messages.h"
 
 #include <QIODevice>
 #include <QJsonArray>
@@ -131,18 +132,18 @@ CsvHeader ReadCsvHeader(const QByteArray& record) {
     const TCsvRecord names = SplitCsvRecord(record, header.Separator);
     if (const auto* fault = std::get_if<TCsvFault>(&names)) {
         header.Error = *fault == TCsvFault::QuoteLeftOpen
-                           ? QStringLiteral("the header row leaves a quote open")
-                           : QStringLiteral("the header row has text after a closing quote");
+                           ? ToolMessageText(TToolMessage::HeaderQuoteOpen)
+                           : ToolMessageText(TToolMessage::HeaderTextAfterQuote);
         return header;
     }
     for (const TCsvField& name : std::get<std::vector<TCsvField>>(names)) {
         const QString key = name.Text.trimmed();
         if (!IsRowKey(key)) {
-            header.Error = QStringLiteral("unknown column \"%1\" in the header row").arg(key);
+            header.Error = ToolMessageText(TToolMessage::UnknownColumn).arg(key);
             return header;
         }
         if (header.Keys.contains(key)) {
-            header.Error = QStringLiteral("column \"%1\" twice in the header row").arg(key);
+            header.Error = ToolMessageText(TToolMessage::ColumnTwice).arg(key);
             return header;
         }
         header.Keys.append(key);
@@ -161,8 +162,8 @@ std::optional<BatchRow> ReadCsvRow(const QByteArray& record, const CsvHeader& he
         SplitCsvRecord(QByteArray(record).replace("\r\n", "\n"), header.Separator);
     if (const auto* fault = std::get_if<TCsvFault>(&split))
         return ErrorRow(row, *fault == TCsvFault::QuoteLeftOpen
-                                 ? QStringLiteral("a quoted field is not closed")
-                                 : QStringLiteral("text after the closing quote of a field"));
+                                 ? ToolMessageText(TToolMessage::QuotedFieldOpen)
+                                 : ToolMessageText(TToolMessage::TextAfterQuote));
     QStringList values;
     for (const TCsvField& field : std::get<std::vector<TCsvField>>(split))
         values << field.Text;
@@ -183,9 +184,8 @@ std::optional<BatchRow> ReadCsvRow(const QByteArray& record, const CsvHeader& he
     // last column is an error.
     for (qsizetype i = columns; i < values.size(); ++i) {
         if (!values.at(i).trimmed().isEmpty())
-            return ErrorRow(row, QStringLiteral("the row has %1 fields, the header %2")
-                                     .arg(values.size())
-                                     .arg(columns));
+            return ErrorRow(
+                row, ToolMessageText(TToolMessage::FieldCount).arg(values.size()).arg(columns));
     }
 
     SearchRequestFields fields;
@@ -197,9 +197,7 @@ std::optional<BatchRow> ReadCsvRow(const QByteArray& record, const CsvHeader& he
         if (RequestFlagKeys().contains(key)) {
             const auto flag = ReadFlag(value);
             if (!flag)
-                return ErrorRow(row, QStringLiteral("\"%1\" must be 1/0, да/нет or true/false, "
-                                                    "not \"%2\"")
-                                         .arg(key, value));
+                return ErrorRow(row, ToolMessageText(TToolMessage::BadFlag).arg(key, value));
             SetRequestFlag(fields, key, *flag);
         } else if (!value.isEmpty()) {
             // An empty cell is a value not given, as a missing column is.
@@ -219,11 +217,11 @@ std::optional<BatchRow> ReadJsonLinesRow(const QByteArray& line, qint64 lineNumb
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return ErrorRow(row, QStringLiteral("not JSON: %1 at offset %2")
-                                 .arg(parseError.errorString())
+        return ErrorRow(row, ToolMessageText(TToolMessage::NotJson)
+                                 .arg(JsonParseErrorText(parseError.error))
                                  .arg(parseError.offset));
     if (!document.isObject())
-        return ErrorRow(row, QStringLiteral("not a JSON object"));
+        return ErrorRow(row, ToolMessageText(TToolMessage::NotJsonObject));
     const QJsonObject object = document.object();
 
     // The id and the address first, so that a row with an error still
@@ -235,7 +233,7 @@ std::optional<BatchRow> ReadJsonLinesRow(const QByteArray& line, qint64 lineNumb
         row.Id = id;
         row.IdNumber = MemberText(line, QStringLiteral("id"));
     } else if (!id.isUndefined())
-        return ErrorRow(row, QStringLiteral("\"id\" must be a string or a number"));
+        return ErrorRow(row, ToolMessageText(TToolMessage::IdType));
     if (const QJsonValue address = object.value(QLatin1String("address")); address.isString())
         row.Address = address.toString();
 
@@ -247,17 +245,17 @@ std::optional<BatchRow> ReadJsonLinesRow(const QByteArray& line, qint64 lineNumb
             continue;
         if (RequestTextKeys().contains(key)) {
             if (!value.isString())
-                return ErrorRow(row, QStringLiteral("\"%1\" must be a string").arg(key));
+                return ErrorRow(row, ToolMessageText(TToolMessage::MustBeString).arg(key));
             SetRequestText(fields, key, value.toString());
         } else if (RequestFlagKeys().contains(key) || key == QLatin1String("tables")) {
             if (!value.isBool())
-                return ErrorRow(row, QStringLiteral("\"%1\" must be true or false").arg(key));
+                return ErrorRow(row, ToolMessageText(TToolMessage::MustBeTrueOrFalse).arg(key));
             if (key == QLatin1String("tables"))
                 row.Tables = value.toBool();
             else
                 SetRequestFlag(fields, key, value.toBool());
         } else {
-            return ErrorRow(row, QStringLiteral("unknown key \"%1\"").arg(key));
+            return ErrorRow(row, ToolMessageText(TToolMessage::UnknownKey).arg(key));
         }
     }
     return Finish(std::move(row), fields);
@@ -285,8 +283,7 @@ bool BatchRowReader::nextRecord(QByteArray& record, qint64& line, bool& tooLong)
 
 std::optional<QString> BatchRowReader::start() {
     if (DetectTextEncoding(m_lines.peek().left(512)) == TextEncoding::Utf16)
-        return QStringLiteral("the file is in UTF-16; save it in UTF-8 (or, for CSV, in "
-                              "Windows-1251)");
+        return ToolMessageText(TToolMessage::Utf16Input);
     if (m_format != BatchFormat::Csv)
         return std::nullopt;
     QByteArray record;
@@ -295,10 +292,10 @@ std::optional<QString> BatchRowReader::start() {
     // so where the record ends does not depend on it.
     do {
         if (!m_lines.next(record, tooLong, ';'))
-            return QStringLiteral("no header row");
+            return ToolMessageText(TToolMessage::NoHeaderRow);
     } while (IsBlank(record));
     if (tooLong)
-        return QStringLiteral("the header row is too long");
+        return ToolMessageText(TToolMessage::HeaderTooLong);
     m_header = ReadCsvHeader(record);
     if (!m_header.Error.isEmpty())
         return m_header.Error;
@@ -313,7 +310,7 @@ bool BatchRowReader::next(BatchRow& row) {
         if (tooLong) {
             row = BatchRow{};
             row.Line = line;
-            row.Error = QStringLiteral("the row is longer than %1 bytes").arg(MaxBatchRecordBytes);
+            row.Error = ToolMessageText(TToolMessage::RowTooLong).arg(MaxBatchRecordBytes);
             return true;
         }
         auto read = m_format == BatchFormat::Csv ? ReadCsvRow(record, m_header, line)

@@ -1,6 +1,7 @@
 #include "tools/search-tool/request_fields.h"
 
 #include "search/criteria_selection.h"
+#include "tools/search-tool/tool_messages.h"
 
 #include <QHash>
 
@@ -140,13 +141,13 @@ std::variant<SearchInputs, QString> MakeSearchInputs(const SearchRequestFields& 
     if (fields.Group) {
         const auto found = GroupNames.find(*fields.Group);
         if (found == GroupNames.end())
-            return QStringLiteral("unknown group \"%1\"").arg(*fields.Group);
+            return ToolMessageText(TToolMessage::UnknownGroup).arg(*fields.Group);
         in.CriteriaGroup = found.value();
     }
     if (fields.Subject && in.CriteriaGroup != SpecialGroup)
-        return QStringLiteral("--subject needs --group special");
+        return ToolMessageText(TToolMessage::SubjectNeedsSpecial);
     if ((fields.Internal || fields.External) && in.CriteriaGroup != SelectiveGroup)
-        return QStringLiteral("--internal and --external need --group selective");
+        return ToolMessageText(TToolMessage::ListsNeedSelective);
 
     TCriteriaWindowState window;
     if (in.CriteriaGroup != NoGroup)
@@ -154,23 +155,21 @@ std::variant<SearchInputs, QString> MakeSearchInputs(const SearchRequestFields& 
     if (fields.Subject) {
         const auto found = SubjectNames.find(*fields.Subject);
         if (found == SubjectNames.end())
-            return QStringLiteral("unknown subject \"%1\"").arg(*fields.Subject);
+            return ToolMessageText(TToolMessage::UnknownSubject).arg(*fields.Subject);
         ApplySubjectPreset(found.value(), window);
     }
     if (fields.Internal) {
         const auto ticks =
             ReadCriterionList<InternalCriterionCount>(*fields.Internal, InternalCriterionNames());
         if (!ticks)
-            return QStringLiteral("bad --internal list \"%1\" (indices 0-9 or names)")
-                .arg(*fields.Internal);
+            return ToolMessageText(TToolMessage::BadInternalList).arg(*fields.Internal);
         window.InternalTicks = *ticks;
     }
     if (fields.External) {
         const auto ticks =
             ReadCriterionList<ExternalFactorCount>(*fields.External, ExternalFactorNames());
         if (!ticks)
-            return QStringLiteral("bad --external list \"%1\" (indices 0-4 or names)")
-                .arg(*fields.External);
+            return ToolMessageText(TToolMessage::BadExternalList).arg(*fields.External);
         window.ExternalTicks = *ticks;
     }
     in.Subject = window.Subject;

@@ -1,6 +1,7 @@
 #include "tools/search-tool/search_options.h"
 
 #include "tools/search-tool/request_fields.h"
+#include "tools/search-tool/tool_messages.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -87,24 +88,24 @@ BatchFormat FormatOfName(const QString& path) {
 } // namespace
 
 std::optional<QString> CatalogueFileProblem(const QString& path) {
-    const char* what = nullptr;
+    TFileKind kind = TFileKind::Device;
     switch (CatalogueFileKindAt(path)) {
     case TCatalogueFileKind::File:
         return std::nullopt;
     case TCatalogueFileKind::Missing:
     case TCatalogueFileKind::Folder:
-        return QStringLiteral("catalogue file \"%1\" not found").arg(path);
+        return ToolMessageText(TToolMessage::CatalogueNotFound).arg(path);
     case TCatalogueFileKind::Fifo:
-        what = "a FIFO";
+        kind = TFileKind::Fifo;
         break;
     case TCatalogueFileKind::Socket:
-        what = "a socket";
+        kind = TFileKind::Socket;
         break;
     case TCatalogueFileKind::Device:
-        what = "a device";
+        kind = TFileKind::Device;
         break;
     }
-    return QStringLiteral("catalogue \"%1\" is not a file but %2").arg(path, QLatin1String(what));
+    return ToolMessageText(TToolMessage::CatalogueNotAFile).arg(path, FileKindText(kind));
 }
 
 QString SearchToolUsageText() {
@@ -154,12 +155,12 @@ SearchToolUsage ReadSearchToolOptions(const QStringList& arguments) {
     if (!parser.parse(QStringList{QStringLiteral("zirs-search")} + arguments))
         return Error(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
-        return Error(QStringLiteral("unexpected argument \"%1\"")
+        return Error(ToolMessageText(TToolMessage::UnexpectedArgument)
                          .arg(parser.positionalArguments().constFirst()));
     const QStringList given = parser.optionNames();
     for (const QString& name : given) {
         if (given.count(name) > 1)
-            return Error(QStringLiteral("option --%1 given twice").arg(name));
+            return Error(ToolMessageText(TToolMessage::OptionTwice).arg(name));
     }
     SearchToolUsage usage;
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
@@ -187,41 +188,39 @@ SearchToolUsage ReadSearchToolOptions(const QStringList& arguments) {
         batch.InputPath = *input;
         for (const QString& key : RequestTextKeys() + RequestFlagKeys()) {
             if (parser.isSet(key))
-                return Error(
-                    QStringLiteral("--%1 is a row key in a batch, not an option").arg(key));
+                return Error(ToolMessageText(TToolMessage::RowKeyAsOption).arg(key));
         }
         if (parser.isSet(QStringLiteral("report")))
-            return Error(QStringLiteral("--report does not go with --batch; use --report-dir"));
+            return Error(ToolMessageText(TToolMessage::ReportWithBatch));
         if (parser.isSet(QStringLiteral("explain")))
-            return Error(QStringLiteral("--explain does not go with --batch; use --explain-dir"));
+            return Error(ToolMessageText(TToolMessage::ExplainWithBatch));
         if (batch.InputPath.isEmpty())
-            return Error(QStringLiteral("--batch needs a file name or -"));
+            return Error(ToolMessageText(TToolMessage::BatchNeedsName));
         if (const auto format = valueOf("format")) {
             if (*format == QLatin1String("jsonl"))
                 batch.Format = BatchFormat::JsonLines;
             else if (*format == QLatin1String("csv"))
                 batch.Format = BatchFormat::Csv;
             else
-                return Error(QStringLiteral("unknown format \"%1\" (jsonl or csv)").arg(*format));
+                return Error(ToolMessageText(TToolMessage::UnknownFormat).arg(*format));
         } else {
             batch.Format = FormatOfName(batch.InputPath);
             if (batch.Format == BatchFormat::Unknown)
-                return Error(QStringLiteral("--batch %1 needs --format jsonl or --format csv")
-                                 .arg(batch.InputPath));
+                return Error(ToolMessageText(TToolMessage::BatchNeedsFormat).arg(batch.InputPath));
         }
         if (options.PrintTables && batch.Format == BatchFormat::Csv)
-            return Error(QStringLiteral("--tables needs --format jsonl"));
+            return Error(ToolMessageText(TToolMessage::TablesNeedJsonLines));
         batch.OutputPath = valueOf("out").value_or(QString());
         if (parser.isSet(QStringLiteral("out")) && batch.OutputPath.isEmpty())
-            return Error(QStringLiteral("--out needs a file name"));
+            return Error(ToolMessageText(TToolMessage::OutNeedsName));
         batch.ReportDir = valueOf("report-dir").value_or(QString());
         if (parser.isSet(QStringLiteral("report-dir")) && batch.ReportDir.isEmpty())
-            return Error(QStringLiteral("--report-dir needs a directory name"));
+            return Error(ToolMessageText(TToolMessage::ReportDirNeedsName));
         if (options.ReportDate && batch.ReportDir.isEmpty())
-            return Error(QStringLiteral("--date needs --report-dir"));
+            return Error(ToolMessageText(TToolMessage::DateNeedsReportDir));
         batch.ExplainDir = valueOf("explain-dir").value_or(QString());
         if (parser.isSet(QStringLiteral("explain-dir")) && batch.ExplainDir.isEmpty())
-            return Error(QStringLiteral("--explain-dir needs a directory name"));
+            return Error(ToolMessageText(TToolMessage::ExplainDirNeedsName));
         // Both name their files by the row: one folder would have the one
         // overwrite the other.
         const auto place = [](const QString& path) {
@@ -229,16 +228,16 @@ SearchToolUsage ReadSearchToolOptions(const QStringList& arguments) {
         };
         if (!batch.ExplainDir.isEmpty() && !batch.ReportDir.isEmpty() &&
             place(batch.ExplainDir) == place(batch.ReportDir))
-            return Error(QStringLiteral("--explain-dir needs a directory other than --report-dir"));
+            return Error(ToolMessageText(TToolMessage::ExplainDirIsReportDir));
         batch.SummaryPath = valueOf("summary").value_or(QString());
         if (parser.isSet(QStringLiteral("summary")) && batch.SummaryPath.isEmpty())
-            return Error(QStringLiteral("--summary needs a file name"));
+            return Error(ToolMessageText(TToolMessage::SummaryNeedsName));
         batch.Jobs = QThread::idealThreadCount();
         if (const auto jobs = valueOf("jobs")) {
             bool ok = false;
             batch.Jobs = jobs->toInt(&ok);
             if (!ok || batch.Jobs < 1 || batch.Jobs > 256 || !jobs->at(0).isDigit())
-                return Error(QStringLiteral("bad --jobs \"%1\" (1 to 256)").arg(*jobs));
+                return Error(ToolMessageText(TToolMessage::BadJobs).arg(*jobs));
         }
         batch.Jobs = qBound(1, batch.Jobs, 256);
         options.Batch = batch;
@@ -249,15 +248,15 @@ SearchToolUsage ReadSearchToolOptions(const QStringList& arguments) {
 
     for (const QString& name : given) {
         if (IsBatchOnly(name))
-            return Error(QStringLiteral("--%1 needs --batch").arg(name));
+            return Error(ToolMessageText(TToolMessage::NeedsBatch).arg(name));
     }
     if (options.ReportDate && options.ReportPath.isEmpty())
-        return Error(QStringLiteral("--date needs --report"));
+        return Error(ToolMessageText(TToolMessage::DateNeedsReport));
     if (options.ReportPath.isEmpty() && parser.isSet(QStringLiteral("report")))
-        return Error(QStringLiteral("--report needs a file name"));
+        return Error(ToolMessageText(TToolMessage::ReportNeedsName));
     options.ExplainPath = valueOf("explain").value_or(QString());
     if (options.ExplainPath.isEmpty() && parser.isSet(QStringLiteral("explain")))
-        return Error(QStringLiteral("--explain needs a file name"));
+        return Error(ToolMessageText(TToolMessage::ExplainNeedsName));
 
     SearchRequestFields fields;
     for (const QString& key : RequestTextKeys()) {

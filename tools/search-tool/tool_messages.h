@@ -30,6 +30,8 @@ enum class TToolMessage {
     NoHeaderRow,
     HeaderTooLong,
     RowTooLong, // %1: the byte limit
+    HeaderTextAfterQuote,
+    TextAfterQuote,
     // A request's fields (a row or the command line).
     UnknownGroup, // %1: the value
     SubjectNeedsSpecial,
@@ -55,6 +57,11 @@ enum class TToolMessage {
     NeedsBatch, // %1: the option's name
     DateNeedsReport,
     ReportNeedsName,
+    ExplainWithBatch,
+    ExplainNeedsName,
+    ExplainDirNeedsName,
+    ExplainDirIsReportDir,
+    SummaryNeedsName,
     // Running.
     CannotRead,             // %1: the path, %2: why (SystemErrorText)
     CannotMakeReportDir,    // %1: the folder
@@ -63,6 +70,12 @@ enum class TToolMessage {
     SomeReportsNotWritten,
     ReportNotDrawn,
     NoResultToReport,
+    CannotMakeExplainDir, // %1: the folder
+    SomeExplanationsNotWritten,
+    ExplanationNotDrawn,
+    SeasonPlanNotDrawn,
+    NothingToExplain,
+    CatalogueNotReadWhole,
 };
 
 struct TToolMessageText {

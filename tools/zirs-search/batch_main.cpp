@@ -9,6 +9,7 @@
 #include "tools/search-tool/batch_queue.h"
 #include "tools/search-tool/catalogue_in_memory.h"
 #include "tools/search-tool/season_plan_csv.h"
+#include "tools/search-tool/tool_messages.h"
 #include "tools/zirs-search/error_line.h"
 #include "tools/zirs-search/report_drawing.h"
 
@@ -141,7 +142,7 @@ private:
         OutputFile file;
         if (!file.open(path, m_reports.Inputs, OutputFile::Place::InFolder) || !file.write(pdf) ||
             !file.commit()) {
-            outcome.ReportError = file.problemText();
+            outcome.ReportError = file.problemText(OutputLanguage::Russian);
             return false;
         }
         outcome.ReportFile = path;
@@ -161,8 +162,7 @@ private:
             if (outcome.Outcome.Kind != SearchOutcomeKind::Result &&
                 outcome.Outcome.Text != QString::fromUtf8(NoVariantMessage))
                 return true; // a message after the filter: nothing ranked, nothing to explain
-            outcome.ExplanationError =
-                QStringLiteral("the catalogue could not be read whole for the explanation");
+            outcome.ExplanationError = ToolMessageText(TToolMessage::CatalogueNotReadWhole);
             return false;
         }
         const QString path = QDir(m_reports.ExplainFolder)
@@ -173,7 +173,7 @@ private:
         OutputFile file;
         if (!file.open(path, m_reports.Inputs, OutputFile::Place::InFolder) || !file.write(pdf) ||
             !file.commit()) {
-            outcome.ExplanationError = file.problemText();
+            outcome.ExplanationError = file.problemText(OutputLanguage::Russian);
             return false;
         }
         outcome.ExplanationFile = path;
@@ -301,20 +301,19 @@ public:
     int finish() {
         m_progress.finish(m_written);
         if (m_outputFailed || !m_out.commit()) {
-            PrintError(m_out.problemText());
+            PrintError(m_out.problemText(OutputLanguage::Russian));
             return 1;
         }
         if (m_catalogueFailed) {
-            PrintError(
-                QStringLiteral("the catalogue could not be read for some rows; see their answers"));
+            PrintError(ToolMessageText(TToolMessage::SomeRowsWithoutCatalogue));
             return 1;
         }
         if (m_reportFailed) {
-            PrintError(QStringLiteral("some reports could not be written; see their answers"));
+            PrintError(ToolMessageText(TToolMessage::SomeReportsNotWritten));
             return 1;
         }
         if (m_explanationFailed) {
-            PrintError(QStringLiteral("some explanations could not be written; see their answers"));
+            PrintError(ToolMessageText(TToolMessage::SomeExplanationsNotWritten));
             return 1;
         }
         return 0;
@@ -363,7 +362,7 @@ bool WriteSummary(const TSeasonPlan& plan, const ReportDrawing* drawing, OutputF
         bytes = SeasonPlanCsv(plan);
     }
     if (!file.write(bytes) || !file.commit()) {
-        PrintError(file.problemText());
+        PrintError(file.problemText(OutputLanguage::Russian));
         return false;
     }
     return true;
@@ -403,7 +402,7 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
     QFile input;
     if (!OpenInput(input, batch.InputPath)) {
         PrintError(
-            QStringLiteral("cannot read \"%1\": %2").arg(batch.InputPath, input.errorString()));
+            ToolMessageText(TToolMessage::CannotRead).arg(batch.InputPath, input.errorString()));
         return 1;
     }
 
@@ -411,7 +410,7 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
     OutputFile summary;
     const bool summaryPage = batch.SummaryPath.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     if (!batch.SummaryPath.isEmpty() && !summary.open(batch.SummaryPath, inputs)) {
-        PrintError(summary.problemText());
+        PrintError(summary.problemText(OutputLanguage::Russian));
         return 1;
     }
 
@@ -420,12 +419,11 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
                          batch.ExplainDir, options.ReportDate.value_or(QString()),
                          inputs,           !batch.SummaryPath.isEmpty()};
     if (!batch.ReportDir.isEmpty() && !QDir().mkpath(batch.ReportDir)) {
-        PrintError(QStringLiteral("cannot make the report folder \"%1\"").arg(batch.ReportDir));
+        PrintError(ToolMessageText(TToolMessage::CannotMakeReportDir).arg(batch.ReportDir));
         return 1;
     }
     if (!batch.ExplainDir.isEmpty() && !QDir().mkpath(batch.ExplainDir)) {
-        PrintError(
-            QStringLiteral("cannot make the explanation folder \"%1\"").arg(batch.ExplainDir));
+        PrintError(ToolMessageText(TToolMessage::CannotMakeExplainDir).arg(batch.ExplainDir));
         return 1;
     }
     if (!batch.ReportDir.isEmpty() || !batch.ExplainDir.isEmpty() || summaryPage) {
@@ -448,7 +446,7 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
     const qint64 total = RowsForProgress(input, batch.Format);
     if (total < 0) {
         PrintError(
-            QStringLiteral("cannot read \"%1\": %2").arg(batch.InputPath, input.errorString()));
+            ToolMessageText(TToolMessage::CannotRead).arg(batch.InputPath, input.errorString()));
         return 1;
     }
     BatchRowReader reader(input, batch.Format);
@@ -458,7 +456,7 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
     }
     OutputFile out;
     if (!out.open(batch.OutputPath, inputs)) {
-        PrintError(out.problemText());
+        PrintError(out.problemText(OutputLanguage::Russian));
         return 1;
     }
 

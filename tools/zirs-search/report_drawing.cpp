@@ -1,6 +1,7 @@
 #include "tools/zirs-search/report_drawing.h"
 
 #include "report-data/report_parameters.h"
+#include "tools/search-tool/tool_messages.h"
 
 #include <QDate>
 #include <QDir>
@@ -41,7 +42,7 @@ bool ReportDrawing::load(const QString& programDir) {
         reinterpret_cast<ZirsDrawSeasonPlanFunction>(m_module.resolve(ZirsDrawSeasonPlanSymbol));
     if (m_start && m_draw && m_drawExplanation && m_drawSeasonPlan)
         return true;
-    m_error = QStringLiteral("cannot load the report module: ") + m_module.errorString();
+    m_error = ToolMessageText(TToolMessage::CannotLoadReportModule).arg(m_module.errorString());
     return false;
 }
 
@@ -70,7 +71,7 @@ bool ReportDrawing::draw(const SearchInputs& inputs, const SearchState& state,
         return true;
     error = QString::fromUtf8(problem);
     if (error.isEmpty())
-        error = QStringLiteral("the report could not be drawn");
+        error = ToolMessageText(TToolMessage::ReportNotDrawn);
     return false;
 }
 
@@ -81,7 +82,7 @@ bool ReportDrawing::drawExplanation(const TSearchExplanation& explanation, bool 
         return true;
     error = QString::fromUtf8(problem);
     if (error.isEmpty())
-        error = QStringLiteral("the explanation could not be drawn");
+        error = ToolMessageText(TToolMessage::ExplanationNotDrawn);
     return false;
 }
 
@@ -92,6 +93,6 @@ bool ReportDrawing::drawSeasonPlan(const TSeasonPlan& plan, bool svg, QByteArray
         return true;
     error = QString::fromUtf8(problem);
     if (error.isEmpty())
-        error = QStringLiteral("the season plan could not be drawn");
+        error = ToolMessageText(TToolMessage::SeasonPlanNotDrawn);
     return false;
 }

@@ -9,6 +9,7 @@
 #include "tools/search-tool/catalogue_in_memory.h"
 #include "tools/search-tool/search_json.h"
 #include "tools/search-tool/search_options.h"
+#include "tools/search-tool/tool_messages.h"
 #include "tools/zirs-search/batch_main.h"
 #include "tools/zirs-search/error_line.h"
 #include "tools/zirs-search/report_drawing.h"
@@ -24,7 +25,7 @@ namespace {
 // Whatever goes to standard output must get there whole.
 int PrintOut(const QByteArray& bytes, const std::vector<InputFile>& inputs = {}) {
     QString problem;
-    if (WriteStandardOutput(bytes, inputs, &problem))
+    if (WriteStandardOutput(bytes, inputs, &problem, OutputLanguage::Russian))
         return 0;
     PrintError(problem);
     return 1;
@@ -41,11 +42,11 @@ int RunSingleSearch(std::unique_ptr<QCoreApplication>& application, int& argc, c
     // done.
     OutputFile report, explanation;
     if (!options.ReportPath.isEmpty() && !report.open(options.ReportPath, inputs)) {
-        PrintError(report.problemText());
+        PrintError(report.problemText(OutputLanguage::Russian));
         return 1;
     }
     if (!options.ExplainPath.isEmpty() && !explanation.open(options.ExplainPath, inputs)) {
-        PrintError(explanation.problemText());
+        PrintError(explanation.problemText(OutputLanguage::Russian));
         return 1;
     }
 
@@ -72,8 +73,7 @@ int RunSingleSearch(std::unique_ptr<QCoreApplication>& application, int& argc, c
         if (rows)
             explained = ExplainSearch(outcome, options.Inputs, state, *rows, nullptr);
         if (!explained) {
-            PrintError(QStringLiteral("nothing to explain: the search ended before its filter "
-                                      "or the catalogue could not be read again"));
+            PrintError(ToolMessageText(TToolMessage::NothingToExplain));
             return 1;
         }
     }
@@ -94,7 +94,7 @@ int RunSingleSearch(std::unique_ptr<QCoreApplication>& application, int& argc, c
             return 1;
         }
         if (!report.write(pdf) || !report.commit()) {
-            PrintError(report.problemText());
+            PrintError(report.problemText(OutputLanguage::Russian));
             return 1;
         }
     }
@@ -107,7 +107,7 @@ int RunSingleSearch(std::unique_ptr<QCoreApplication>& application, int& argc, c
             return 1;
         }
         if (!explanation.write(page) || !explanation.commit()) {
-            PrintError(explanation.problemText());
+            PrintError(explanation.problemText(OutputLanguage::Russian));
             return 1;
         }
     }
