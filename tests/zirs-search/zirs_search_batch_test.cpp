@@ -3,6 +3,7 @@
 // several workers, exit codes, the atomic --out and a report per roof.
 
 #include "search/search.h"
+#include "search/search_messages.h"
 #include "tests/support/catalogue_writer.h"
 #include "tests/support/hostile_catalogues.h"
 #include "tests/support/program_run.h"
@@ -252,6 +253,32 @@ private slots:
             if (!expected.startsWith("usage: "))
                 QCOMPARE(WithoutBatchKeys(lines[i]), expected);
         }
+    }
+
+    // The batch writes the rejected variants' list directly: byte for byte
+    // what JSON values would give, whatever the names, texts and numbers.
+    void rejectedListWrittenAsJsonWritesIt() {
+        TRejectedVariant odd;
+        odd.Row = 7;
+        odd.Name = "«Кровля» \"A\\B\"\t\x01\b\f\x7f\n😀/</script>";
+        TFailedCondition reason;
+        reason.Column = QStringLiteral("Объем");
+        reason.Entered = 1e-7L;
+        reason.Text = QStringLiteral("текст \u2028 и \x1f");
+        odd.Reasons = {reason, reason};
+        odd.Reasons[1].Bound = 12345678901234567.0L;
+        odd.Reasons[1].Entered = -0.1L;
+        const std::vector<TRejectedVariant> rejected = {odd, odd};
+        TAnswerDetails details;
+        details.Rejected = rejected;
+        const SearchOutcome noVariant{SearchOutcomeKind::Message,
+                                      QString::fromUtf8(NoVariantMessage)};
+        const QJsonObject answer =
+            SearchAnswerJson(noVariant, SearchInputs(), SearchState(), false, &details);
+        QCOMPARE(RejectedVariantsJsonText(rejected),
+                 QJsonDocument(answer.value("rejected_variants").toArray())
+                     .toJson(QJsonDocument::Compact));
+        QCOMPARE(RejectedVariantsJsonText({}), QByteArray("[]"));
     }
 
     void jsonLinesRowErrorsNeverStopTheBatch() {

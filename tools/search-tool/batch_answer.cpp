@@ -20,14 +20,22 @@ QJsonValue IdValue(const BatchRow& row) {
 // quotes around it in the written line can only be the member's own.
 const QString IdPlaceholder = QStringLiteral("\x01zirs-id\x01");
 
+// Stands for the rejected variants in the object until the line is written.
+const QString RejectedPlaceholder = QStringLiteral("\x01zirs-rejected\x01");
+
 // The object on one line; a number id as the input wrote it, every digit
-// kept (a double holds 15 or so).
-QByteArray CompactLine(QJsonObject object, const BatchRow& row) {
-    if (row.IdNumber.isEmpty())
-        return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-    object.insert(QStringLiteral("id"), IdPlaceholder);
+// kept (a double holds 15 or so); the rejected variants' list, when given,
+// in place of its placeholder.
+QByteArray CompactLine(QJsonObject object, const BatchRow& row,
+                       const std::vector<TRejectedVariant>* rejected = nullptr) {
+    if (!row.IdNumber.isEmpty())
+        object.insert(QStringLiteral("id"), IdPlaceholder);
     QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    line.replace("\"id\":\"\\u0001zirs-id\\u0001\"", "\"id\":" + row.IdNumber);
+    if (!row.IdNumber.isEmpty())
+        line.replace("\"id\":\"\\u0001zirs-id\\u0001\"", "\"id\":" + row.IdNumber);
+    if (rejected)
+        line.replace("\"rejected_variants\":\"\\u0001zirs-rejected\\u0001\"",
+                     "\"rejected_variants\":" + RejectedVariantsJsonText(*rejected));
     return line + '\n';
 }
 
@@ -101,9 +109,9 @@ QByteArray BatchJsonLine(const BatchRow& row, const BatchOutcome* outcome) {
                         {QStringLiteral("message"), outcome ? outcome->Outcome.Text : row.Error}},
             row);
     }
-    QJsonObject answer =
-        SearchAnswerJson(outcome->Outcome, outcome->Inputs, outcome->State, row.Tables,
-                         outcome->Details ? &*outcome->Details : nullptr);
+    const TAnswerDetails* details = outcome->Details ? &*outcome->Details : nullptr;
+    QJsonObject answer = SearchAnswerJson(outcome->Outcome, outcome->Inputs, outcome->State,
+                                          row.Tables, details, &RejectedPlaceholder);
     answer.insert(QStringLiteral("line"), row.Line);
     answer.insert(QStringLiteral("id"), IdValue(row));
     if (!outcome->ReportFile.isEmpty())
@@ -114,7 +122,7 @@ QByteArray BatchJsonLine(const BatchRow& row, const BatchOutcome* outcome) {
         answer.insert(QStringLiteral("explanation"), outcome->ExplanationFile);
     if (!outcome->ExplanationError.isEmpty())
         answer.insert(QStringLiteral("explanation_error"), outcome->ExplanationError);
-    return CompactLine(answer, row);
+    return CompactLine(answer, row, details ? &details->Rejected : nullptr);
 }
 
 QByteArray BatchCsvHeader() {

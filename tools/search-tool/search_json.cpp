@@ -91,14 +91,88 @@ QJsonArray NearestJson(const std::vector<TNearestVariant>& nearest) {
 }
 
 // What the details add to every answer they are known for.
-void InsertDetails(QJsonObject& answer, const TAnswerDetails& details) {
-    answer.insert(QStringLiteral("rejected_variants"), RejectedJson(details.Rejected));
+void InsertDetails(QJsonObject& answer, const TAnswerDetails& details,
+                   const QString* rejectedPlaceholder) {
+    answer.insert(QStringLiteral("rejected_variants"),
+                  rejectedPlaceholder ? QJsonValue(*rejectedPlaceholder)
+                                      : QJsonValue(RejectedJson(details.Rejected)));
     answer.insert(QStringLiteral("price_level"), details.PriceLevel.isEmpty()
                                                      ? QJsonValue(QJsonValue::Null)
                                                      : QJsonValue(details.PriceLevel));
 }
 
+// A string as JSON writes it: quotes, backslashes and control characters
+// escaped, the rest as UTF-8 (whose bytes past the first 128 are never any
+// of those).
+void AppendJsonString(QByteArray& json, const QString& text) {
+    json += '"';
+    for (const char byte : text.toUtf8()) {
+        switch (byte) {
+        case '"':
+            json += "\\\"";
+            break;
+        case '\\':
+            json += "\\\\";
+            break;
+        case '\n':
+            json += "\\n";
+            break;
+        case '\r':
+            json += "\\r";
+            break;
+        case '\t':
+            json += "\\t";
+            break;
+        case '\b':
+            json += "\\b";
+            break;
+        case '\f':
+            json += "\\f";
+            break;
+        default:
+            if (static_cast<unsigned char>(byte) < 0x20)
+                json += "\\u00" + QByteArray::number(int(byte), 16).rightJustified(2, '0');
+            else
+                json += byte;
+        }
+    }
+    json += '"';
+}
+
+// A number as JSON writes it.
+void AppendJsonNumber(QByteArray& json, const std::optional<long double>& value) {
+    if (!value || !std::isfinite(double(*value)))
+        json += "null";
+    else
+        json += QByteArray::number(double(*value), 'g', QLocale::FloatingPointShortest);
+}
+
 } // namespace
+
+QByteArray RejectedVariantsJsonText(const std::vector<TRejectedVariant>& rejected) {
+    QByteArray json = "[";
+    for (const TRejectedVariant& variant : rejected) {
+        if (json.size() > 1)
+            json += ',';
+        json += "{\"name\":";
+        AppendJsonString(json, Utf8(variant.Name));
+        json += ",\"reasons\":[";
+        for (std::size_t i = 0; i < variant.Reasons.size(); ++i) {
+            const TFailedCondition& reason = variant.Reasons[i];
+            json += i > 0 ? ",{\"bound\":" : "{\"bound\":";
+            AppendJsonNumber(json, reason.Bound);
+            json += ",\"column\":";
+            AppendJsonString(json, reason.Column);
+            json += ",\"entered\":";
+            AppendJsonNumber(json, reason.Entered);
+            json += ",\"text\":";
+            AppendJsonString(json, reason.Text);
+            json += '}';
+        }
+        json += "],\"row\":" + QByteArray::number(variant.Row) + '}';
+    }
+    return json + ']';
+}
 
 QJsonArray TextList(const std::vector<std::string>& texts) {
     QJsonArray list;
@@ -109,7 +183,7 @@ QJsonArray TextList(const std::vector<std::string>& texts) {
 
 QJsonObject SearchAnswerJson(const SearchOutcome& outcome, const SearchInputs& inputs,
                              const SearchState& state, bool withTables,
-                             const TAnswerDetails* details) {
+                             const TAnswerDetails* details, const QString* rejectedPlaceholder) {
     QJsonObject answer;
     answer.insert(QStringLiteral("fields"),
                   QJsonObject{{QStringLiteral("slope"), inputs.SlopeText},
@@ -122,7 +196,7 @@ QJsonObject SearchAnswerJson(const SearchOutcome& outcome, const SearchInputs& i
         answer.insert(QStringLiteral("status"), QStringLiteral("message"));
         answer.insert(QStringLiteral("message"), outcome.Text);
         if (details) {
-            InsertDetails(answer, *details);
+            InsertDetails(answer, *details, rejectedPlaceholder);
             answer.insert(QStringLiteral("nearest"), NearestJson(details->Nearest));
         }
         return answer;
@@ -152,7 +226,7 @@ QJsonObject SearchAnswerJson(const SearchOutcome& outcome, const SearchInputs& i
     }
     answer.insert(QStringLiteral("ranked"), ranked);
     if (details)
-        InsertDetails(answer, *details);
+        InsertDetails(answer, *details, rejectedPlaceholder);
     answer.insert(QStringLiteral("internal_headings"), TextList(result.InternalHeadings));
     answer.insert(QStringLiteral("external_headings"), TextList(result.ExternalHeadings));
 
