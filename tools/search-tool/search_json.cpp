@@ -101,12 +101,18 @@ void InsertDetails(QJsonObject& answer, const TAnswerDetails& details,
                                                      : QJsonValue(details.PriceLevel));
 }
 
-// A string as JSON writes it: quotes, backslashes and control characters
-// escaped, the rest as UTF-8 (whose bytes past the first 128 are never any
-// of those).
-void AppendJsonString(QByteArray& json, const QString& text) {
+// UTF-8 text as a JSON string: quotes, backslashes and control characters
+// escaped, runs of other bytes copied whole (the bytes of a character past
+// the first 128 are never any of those).
+void AppendJsonString(QByteArray& json, QByteArrayView utf8) {
     json += '"';
-    for (const char byte : text.toUtf8()) {
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\')
+            continue;
+        json.append(utf8.data() + run, i - run);
+        run = i + 1;
         switch (byte) {
         case '"':
             json += "\\\"";
@@ -130,12 +136,10 @@ void AppendJsonString(QByteArray& json, const QString& text) {
             json += "\\f";
             break;
         default:
-            if (static_cast<unsigned char>(byte) < 0x20)
-                json += "\\u00" + QByteArray::number(int(byte), 16).rightJustified(2, '0');
-            else
-                json += byte;
+            json += "\\u00" + QByteArray::number(int(byte), 16).rightJustified(2, '0');
         }
     }
+    json.append(utf8.data() + run, utf8.size() - run);
     json += '"';
 }
 
@@ -151,22 +155,23 @@ void AppendJsonNumber(QByteArray& json, const std::optional<long double>& value)
 
 QByteArray RejectedVariantsJsonText(const std::vector<TRejectedVariant>& rejected) {
     QByteArray json = "[";
+    json.reserve(qsizetype(rejected.size()) * 400);
     for (const TRejectedVariant& variant : rejected) {
         if (json.size() > 1)
             json += ',';
         json += "{\"name\":";
-        AppendJsonString(json, Utf8(variant.Name));
+        AppendJsonString(json, QByteArrayView(variant.Name.data(), qsizetype(variant.Name.size())));
         json += ",\"reasons\":[";
         for (std::size_t i = 0; i < variant.Reasons.size(); ++i) {
             const TFailedCondition& reason = variant.Reasons[i];
             json += i > 0 ? ",{\"bound\":" : "{\"bound\":";
             AppendJsonNumber(json, reason.Bound);
             json += ",\"column\":";
-            AppendJsonString(json, reason.Column);
+            AppendJsonString(json, reason.Column.toUtf8());
             json += ",\"entered\":";
             AppendJsonNumber(json, reason.Entered);
             json += ",\"text\":";
-            AppendJsonString(json, reason.Text);
+            AppendJsonString(json, reason.Text.toUtf8());
             json += '}';
         }
         json += "],\"row\":" + QByteArray::number(variant.Row) + '}';
