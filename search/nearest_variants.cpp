@@ -215,7 +215,11 @@ std::vector<TNearestVariant> NearestVariants(const std::vector<TCatalogueRow>& r
         n.Entered = EntryValue(change->Entry, n.Failed.Condition, parameters);
         n.Needed = change->Needed;
         n.Change = ChangeText(n);
-        n.Text = QStringLiteral("«%1» подойдет %2").arg(QString::fromStdString(n.Name), n.Change);
+        // A clause of condition is set off by a comma: "подойдет, если допустить…".
+        const bool clause = n.Change.startsWith(QStringLiteral("если"));
+        n.Text = QStringLiteral("«%1» подойдет%2 %3")
+                     .arg(QString::fromStdString(n.Name), clause ? QStringLiteral(",") : QString(),
+                          n.Change);
         nearest.push_back(std::move(n));
     }
     std::stable_sort(nearest.begin(), nearest.end(), [](const auto& a, const auto& b) {

@@ -409,7 +409,7 @@ void FilterReasonsTest::nearestVariants_data() {
     row("temperature", C::MinTemperature, 5, false,
         "«Б» подойдет при температуре воздуха не ниже +5 °С (задано 0)");
     row("temperature beyond what can be entered", C::MinTemperature, 46, false, "");
-    row("open fire", C::OpenFire, 0, false, "«Б» подойдет если допустить открытый огонь");
+    row("open fire", C::OpenFire, 0, false, "«Б» подойдет, если допустить открытый огонь");
     row("flag no tick mends", C::PowerSupply, -1, false, "");
     row("no number", C::MinThickness, std::nan(""), false, "");
 }
