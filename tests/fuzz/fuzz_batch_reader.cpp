@@ -29,7 +29,8 @@ void Check(bool ok, const char* what, const QString& detail = {}) {
     }
 }
 
-constexpr int CsvAnswerColumns = 19;
+// Every answer row has the header's columns (plain names, no quotes).
+const int CsvAnswerColumns = int(BatchCsvHeader().count(';')) + 1;
 
 // A text as it reads back from UTF-8: a lone surrogate from a JSON escape
 // cannot be written, and comes back replaced.

@@ -1,8 +1,10 @@
-// Arbitrary bytes as the catalogue file "database.mdb", read by the filter
-// and by a whole search. Whatever the file holds, the reader gives variants
-// or a clear error, never a crash; the search ends in a message, a result or
-// a database error with its text; and the file is only read: its bytes stay
-// as they were and no journal, WAL or shared-memory file appears beside it.
+// Arbitrary bytes as the catalogue file "database.mdb", read by the filter,
+// by a whole search, and whole as the batch reads it to filter in memory. Whatever the file holds,
+// the reader gives variants or a clear error, never a crash; the search ends in a message, a result
+// or a database error with its text; where the table reads whole, filtering its rows in memory
+// gives the query's very variants, and the reasons, the costs and the explanation of the search
+// follow without a crash; and the file is only read: its bytes stay as they were and no journal,
+// WAL or shared-memory file appears beside it.
 //
 // The seed corpus holds small valid catalogues, so mutations land in real
 // table pages. SQLite itself comes with Qt's driver and is not instrumented;
@@ -11,8 +13,11 @@
 #include "catalogue/catalogue_filter.h"
 #include "search/filter_parameters.h"
 #include "search/search.h"
+#include "search/search_explanation.h"
 #include "search/search_request.h"
 #include "tests/support/search_fields.h"
+#include "tools/search-tool/answer_details.h"
+#include "tools/search-tool/catalogue_in_memory.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -21,6 +26,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +48,41 @@ void RemoveDirectory() {
 }
 
 void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+bool SameVariant(const TTechnologyVariant& a, const TTechnologyVariant& b) {
+    return a.Name == b.Name && a.ProcessComposition == b.ProcessComposition &&
+           a.MaxSlope == b.MaxSlope && a.MinSlope == b.MinSlope &&
+           a.MinThickness == b.MinThickness && a.MinTemperature == b.MinTemperature &&
+           a.MinVolume == b.MinVolume && a.MaxWear == b.MaxWear && a.MinWear == b.MinWear &&
+           a.NoOpenFire == b.NoOpenFire && a.NoWeighting == b.NoWeighting &&
+           a.NoPowerSupply == b.NoPowerSupply && a.InternalValues == b.InternalValues &&
+           a.ExternalValues == b.ExternalValues;
+}
+
+// The table read whole and filtered in memory, as the batch's workers do:
+// where both readings succeed they give the same variants and count.
+void CheckInMemoryFilter(const TCatalogueOutcome& filtered, const TFilterParameters& parameters,
+                         const SearchOutcome& outcome, const SearchInputs& inputs,
+                         const SearchState& state) {
+    const auto rows = ReadCatalogueRowsAt(g_catalogue);
+    const auto* read = std::get_if<std::vector<TCatalogueRow>>(&rows);
+    const auto* queried = std::get_if<TFilterResult>(&filtered);
+    if (!read || !queried)
+        return;
+    const TFilterResult memory = std::get<TFilterResult>(FilterCatalogueRows(*read, parameters));
+    if (memory.CatalogueRows != queried->CatalogueRows)
+        Fail("the rows in memory are the rows the query counts");
+    if (memory.Variants.size() != queried->Variants.size() ||
+        !std::equal(memory.Variants.begin(), memory.Variants.end(), queried->Variants.begin(),
+                    SameVariant))
+        Fail("the filter in memory admits the query's variants");
+    if (const auto details = AnswerDetails(outcome, inputs, state, *read, nullptr)) {
+        if (int(details->Rejected.size()) !=
+            memory.CatalogueRows - int(state.Catalogue.Variants.size()))
+            Fail("every row the filter sets aside is rejected with its reasons");
+    }
+    (void)ExplainSearch(outcome, inputs, state, *read, nullptr);
+}
 
 void CheckFileUntouched(const QByteArray& written) {
     QFile file(g_catalogue);
@@ -115,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::holds_alternative<TCatalogueError>(filtered) !=
         (outcome.Kind == SearchOutcomeKind::DatabaseError))
         Fail("the filter and the search agree on the file");
+    CheckInMemoryFilter(filtered, parameters, outcome, inputs, state);
     CheckFileUntouched(bytes);
     return 0;
 }
