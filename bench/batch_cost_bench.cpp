@@ -84,6 +84,13 @@ std::vector<TCatalogueRow> RowsOrSkip(benchmark::State& state) {
     return std::get<std::vector<TCatalogueRow>>(std::move(rows));
 }
 
+// The table read whole from the file, as each batch worker does once and
+// the single search does after its query for the reasons.
+void ReadCatalogueWhole(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadCatalogueRowsAt(CataloguePath));
+}
+
 void FilterInMemory(benchmark::State& state) {
     const std::vector<TCatalogueRow> rows = RowsOrSkip(state);
     const TFilterParameters parameters = WaldParameters();
@@ -149,6 +156,7 @@ void WholeRowByQuery(benchmark::State& state) {
 
 BENCHMARK(ReadRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FilterQuery)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadCatalogueWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FilterInMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SearchWithoutQuery)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Details)->Unit(benchmark::kMicrosecond);
