@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -56,31 +57,42 @@ struct BatchReports {
     bool Summary = false;
 };
 
-// One worker: its own catalogue session, opened once, then rows until the
-// queue closes.
+// The catalogue's rows, read once for the batch and shared by its workers.
+using SharedCatalogueRows = std::shared_ptr<const std::vector<TCatalogueRow>>;
+
+// One worker: the shared rows (or a catalogue session of its own), then
+// rows of the batch until the queue closes.
 class BatchWorker {
 public:
     BatchWorker(const SearchToolOptions& options, const BatchReports& reports, BatchQueue& queue)
         : m_options(options), m_reports(reports), m_queue(queue) {}
 
-    // Opens the session; with `measure`, also runs the search that admits
-    // the whole catalogue once, to learn the most a search holds. Then reads
-    // the table once: from there on every row is filtered in memory, with
-    // the same outcome as the query at a fraction of its time. A catalogue
-    // whose table cannot be read whole (beyond a bound the query's columns
-    // stay within) keeps being searched through the session.
-    std::optional<TCatalogueError> open(bool measure) {
+    // The first worker opens the session, runs the search that admits the
+    // whole catalogue once, to learn the most a search holds, and reads the
+    // table once into `rows`, which every worker then shares read-only: from
+    // there on each row is filtered in memory, with the same outcome as the
+    // query at a fraction of its time, and the catalogue is held once
+    // however many workers run. A catalogue whose table cannot be read whole
+    // (beyond a bound the query's columns stay within) keeps being searched
+    // through a session per worker.
+    std::optional<TCatalogueError> open(bool first, SharedCatalogueRows& rows) {
+        if (!first && rows) {
+            m_rows = rows;
+            return std::nullopt;
+        }
         if (auto error = m_session.emplace().open(m_options.CataloguePath))
             return error;
-        if (measure) {
+        if (first) {
             const TCatalogueOutcome whole = m_session->filter(WholeCatalogueParameters());
             if (const auto* error = std::get_if<TCatalogueError>(&whole))
                 return *error;
             m_largestSearch = SearchHeldBytes(std::get<TFilterResult>(whole).Variants);
+            auto read = ReadCatalogueRowsAt(m_options.CataloguePath);
+            if (auto* table = std::get_if<std::vector<TCatalogueRow>>(&read))
+                rows = std::make_shared<const std::vector<TCatalogueRow>>(std::move(*table));
         }
-        auto rows = ReadCatalogueRowsAt(m_options.CataloguePath);
-        if (auto* read = std::get_if<std::vector<TCatalogueRow>>(&rows)) {
-            m_rows = std::move(*read);
+        if (rows) {
+            m_rows = rows;
             m_session.reset();
         }
         return std::nullopt;
@@ -124,8 +136,8 @@ private:
         if (!m_reports.ExplainFolder.isEmpty())
             answer.ExplanationFailed = !writeExplanation(row, outcome);
         if (m_reports.Summary)
-            answer.PlanEntry = RoofPlanEntry(outcome.Outcome, outcome.Inputs, outcome.State,
-                                             m_rows ? *m_rows : std::vector<TCatalogueRow>());
+            answer.PlanEntry =
+                RoofPlanEntry(outcome.Outcome, outcome.Inputs, outcome.State, rowsOrNone());
         answer.Text = csv ? BatchCsvRow(row, &outcome) : BatchJsonLine(row, &outcome);
         return answer;
     }
@@ -180,11 +192,17 @@ private:
         return true;
     }
 
+    // The shared rows, or none when the table could not be read whole.
+    const std::vector<TCatalogueRow>& rowsOrNone() const {
+        static const std::vector<TCatalogueRow> none;
+        return m_rows ? *m_rows : none;
+    }
+
     const SearchToolOptions& m_options;
     const BatchReports& m_reports;
     BatchQueue& m_queue;
     std::optional<CatalogueFilterSession> m_session;
-    std::optional<std::vector<TCatalogueRow>> m_rows; // the table, once read whole
+    SharedCatalogueRows m_rows; // the table, once read whole
     qint64 m_largestSearch = 0;
 };
 
@@ -249,7 +267,8 @@ private:
     }
 
     void work(std::size_t i, BatchWorker& worker) {
-        auto error = worker.open(i == 0);
+        // The first worker has opened before any other starts.
+        auto error = worker.open(i == 0, m_rows);
         std::unique_lock lock(m_mutex);
         m_opened[i] = std::move(error);
         ++m_openCount;
@@ -272,6 +291,7 @@ private:
     std::condition_variable m_changed;
     std::size_t m_openCount = 0;
     bool m_proceed = false;
+    SharedCatalogueRows m_rows; // set by the first worker, then only read
 };
 
 // Where the answers go, in input order: standard output as they come, or
