@@ -6,6 +6,7 @@
 #include "engine/normalized_matrix.h"
 #include "engine/search_result.h"
 #include "engine/technology_variant.h"
+#include "search/catalogue_rows.h"
 #include "search/search_inputs.h"
 
 #include <QString>
@@ -25,6 +26,10 @@ struct SearchState {
     // criteria selection left them.
     TCandidateSet Catalogue;
     bool CatalogueRan = false;
+    // Every row of the table as the same read saw it, for the reasons the
+    // filter set rows aside and the costs; only a search on a catalogue file
+    // reads them (RunSearch), and only where the table reads whole.
+    std::vector<TCatalogueRow> CatalogueRows;
 
     // The tables of the last search that reached the engine.
     bool EngineRan = false;
