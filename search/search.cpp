@@ -34,10 +34,13 @@ void CountFromCatalogue(TSearchResult& result, int catalogueRows) {
 
 } // namespace
 
-SearchOutcome RunSearch(SearchInputs& inputs, const QString& cataloguePath, SearchState& state) {
+SearchOutcome RunSearch(SearchInputs& inputs, const QString& cataloguePath, SearchState& state,
+                        TCatalogueRowsKept keepRows) {
     return RunSearchWith(
         inputs,
-        [&cataloguePath, &state](const TFilterParameters& parameters) {
+        [&cataloguePath, &state, keepRows](const TFilterParameters& parameters) {
+            if (keepRows == TCatalogueRowsKept::No)
+                return RunCatalogueFilter(cataloguePath, parameters);
             // The rows set aside are explained from the table as the same
             // read of the file saw it.
             TCatalogueTable table;

@@ -113,7 +113,8 @@ void TForm1::writeBackNumberTexts(const SearchInputs& inputs) {
 
 void TForm1::suiButton1Click() {
     SearchInputs inputs = currentInputs();
-    const SearchOutcome outcome = RunSearch(inputs, m_dataModule.CataloguePath, m_dataModule.State);
+    const SearchOutcome outcome =
+        RunSearch(inputs, m_dataModule.CataloguePath, m_dataModule.State, TCatalogueRowsKept::Yes);
     // Clamped texts stay in the fields whatever the outcome.
     writeBackNumberTexts(inputs);
     // The analysis window mirrors the state; a search that stopped before the

@@ -340,7 +340,8 @@ private slots:
     void tipsOfARealSearch() {
         SearchInputs inputs = WindowInputs(FullGroup, "2|300|10|3000|5|35", "111");
         SearchState state;
-        const SearchOutcome outcome = RunSearch(inputs, ZIRS_BUILT_CATALOGUE, state);
+        const SearchOutcome outcome =
+            RunSearch(inputs, ZIRS_BUILT_CATALOGUE, state, TCatalogueRowsKept::Yes);
         QCOMPARE(outcome.Kind, SearchOutcomeKind::Result);
         const auto x = ExplainSearch(outcome, inputs, state, state.CatalogueRows);
         QVERIFY(x);

@@ -201,7 +201,7 @@ void RepairCostTest::optionalColumnsInTheSearch() {
     SearchInputs inputs = WideOpenInputs();
     inputs.RepairVolumeText = QStringLiteral("200");
     SearchState state;
-    const SearchOutcome outcome = RunSearch(inputs, path, state);
+    const SearchOutcome outcome = RunSearch(inputs, path, state, TCatalogueRowsKept::Yes);
     QCOMPARE(outcome.Kind, SearchOutcomeKind::Result);
     QCOMPARE(state.Result->AdmissibleCount, 2);
     QCOMPARE(int(state.CatalogueRows.size()), 3);
