@@ -91,13 +91,13 @@ void ExplanationRecord(benchmark::State& state) {
     const auto rows = Rows(state);
     const Searched s = Search();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExplainSearch(s.Outcome, s.Inputs, s.State, rows, nullptr));
+        benchmark::DoNotOptimize(ExplainSearch(s.Outcome, s.Inputs, s.State, rows));
 }
 
 void ExplanationPage(benchmark::State& state, TSheetFormat format) {
     const auto rows = Rows(state);
     const Searched s = Search();
-    const auto explanation = ExplainSearch(s.Outcome, s.Inputs, s.State, rows, nullptr);
+    const auto explanation = ExplainSearch(s.Outcome, s.Inputs, s.State, rows);
     if (!explanation) {
         state.SkipWithError("the search cannot be explained");
         return;

@@ -2,7 +2,9 @@
 
 #include "catalogue/catalogue_cell.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_record.h"
 #include "catalogue/catalogue_schema.h"
+#include "catalogue/catalogue_table.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,17 +18,6 @@ namespace {
 
 QString Utf8(const char* text) {
     return QString::fromUtf8(text);
-}
-
-// The cost limit has no upper bound: within 64 bits it is bound exactly as
-// an integer, beyond that as the nearest double, which still exceeds every
-// value a DECIMAL(19,4) column can hold.
-QVariant CostLimitValue(long double limit) {
-    constexpr long double low = static_cast<long double>(std::numeric_limits<qint64>::min());
-    constexpr long double high = 9223372036854775807.0L;
-    if (limit >= low && limit <= high)
-        return QVariant(static_cast<qint64>(limit));
-    return QVariant(static_cast<double>(limit));
 }
 
 void BindParameters(QSqlQuery& query, const TFilterParameters& p) {
@@ -43,52 +34,17 @@ void BindParameters(QSqlQuery& query, const TFilterParameters& p) {
     query.bindValue(QStringLiteral(":r3"), p.r3);
 }
 
-// Where each column of the schema stands in the query's result.
-using ColumnPositions = std::array<int, CatalogueSchema.size()>;
-
-// The columns are found by exact name (Qt's own lookup ignores case, which
-// would not be an exact match); the first one missing is named.
-std::variant<ColumnPositions, TCatalogueError> LocateColumns(const QSqlRecord& record) {
-    ColumnPositions positions;
-    for (const TCatalogueColumn& column : CatalogueSchema) {
-        const QString wanted = Utf8(column.Name);
-        int found = -1;
-        for (int i = 0; i < record.count() && found < 0; ++i) {
-            if (record.fieldName(i) == wanted)
-                found = i;
-        }
-        if (found < 0)
-            return TCatalogueError{QStringLiteral("В таблице \"%1\" каталога нет столбца \"%2\".")
-                                       .arg(Utf8(CatalogueTableName), wanted)};
-        positions[static_cast<std::size_t>(column.Id)] = found;
-    }
-    return positions;
+// Where each column of the schema stands in the query's result; a missing
+// required column is named.
+std::variant<TColumnPositions, TCatalogueError> LocateColumns(const QSqlRecord& record) {
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return LocateCatalogueColumns(names);
 }
 
-TTechnologyVariant ReadVariant(const QSqlQuery& query, const ColumnPositions& at) {
-    const auto cell = [&](TColumn id) { return query.value(at[static_cast<std::size_t>(id)]); };
-    const auto text = [&](TColumn id) { return CatalogueCellText(cell(id)); };
-    TTechnologyVariant v;
-    v.Name = cell(TColumn::Name).toString().toStdString();
-    v.ProcessComposition = cell(TColumn::ProcessComposition).toString().toStdString();
-    v.MaxSlope = text(TColumn::MaxSlope);
-    v.MinSlope = text(TColumn::MinSlope);
-    v.MinThickness = text(TColumn::MinThickness);
-    v.MinTemperature = text(TColumn::MinTemperature);
-    v.MinVolume = text(TColumn::MinVolume);
-    v.MaxWear = text(TColumn::MaxWear);
-    v.MinWear = text(TColumn::MinWear);
-    v.NoOpenFire = cell(TColumn::NoOpenFire).toInt();
-    v.NoWeighting = cell(TColumn::NoWeighting).toInt();
-    v.NoPowerSupply = cell(TColumn::NoPowerSupply).toInt();
-    for (const TCatalogueColumn& column : CatalogueSchema) {
-        const auto index = static_cast<std::size_t>(column.Index);
-        if (column.Criterion == TCriterionKind::Internal)
-            v.InternalValues[index] = text(column.Id);
-        else if (column.Criterion == TCriterionKind::External)
-            v.ExternalValues[index] = text(column.Id);
-    }
-    return v;
+TTechnologyVariant ReadVariant(const QSqlQuery& query, const TColumnPositions& at) {
+    return ReadCatalogueVariant(at, [&query](int position) { return query.value(position); });
 }
 
 // The bytes of text a variant holds.
@@ -106,7 +62,7 @@ qint64 TextBytes(const TTechnologyVariant& v) {
 // SQLite ranks any text above every number, so a text cell (an empty
 // string, say) would pass an "at least" bound; every bound is a numeric
 // comparison, and a cell that holds no number fails it.
-bool EveryComparedCellIsNumber(const QSqlQuery& query, const ColumnPositions& at) {
+bool EveryComparedCellIsNumber(const QSqlQuery& query, const TColumnPositions& at) {
     return std::all_of(
         CatalogueSchema.begin(), CatalogueSchema.end(), [&](const TCatalogueColumn& column) {
             return !IsCompared(column) ||
@@ -116,7 +72,7 @@ bool EveryComparedCellIsNumber(const QSqlQuery& query, const ColumnPositions& at
 
 // Steps through the executed filter query and reads the rows it admits,
 // keeping no more text than a catalogue may hold.
-TCatalogueOutcome ReadAdmittedRows(QSqlQuery& query, const ColumnPositions& columns,
+TCatalogueOutcome ReadAdmittedRows(QSqlQuery& query, const TColumnPositions& columns,
                                    int catalogueRows) {
     TFilterResult result;
     qint64 textBytes = 0;
@@ -155,7 +111,7 @@ std::variant<int, TCatalogueError> CountCatalogueRows(QSqlDatabase& db) {
 
 // What a started filter knows before it reads a row.
 struct TStartedFilter {
-    ColumnPositions Columns{};
+    TColumnPositions Columns{};
     int CatalogueRows = 0;
 };
 
@@ -181,11 +137,22 @@ std::variant<TStartedFilter, TCatalogueError> StartFilter(QSqlDatabase& db, QSql
     auto located = LocateColumns(query.record());
     if (const auto* error = std::get_if<TCatalogueError>(&located))
         return *error;
-    started.Columns = std::get<ColumnPositions>(located);
+    started.Columns = std::get<TColumnPositions>(located);
     return started;
 }
 
 } // namespace
+
+// The cost limit has no upper bound: within 64 bits it is bound exactly as
+// an integer, beyond that as the nearest double, which still exceeds every
+// value a DECIMAL(19,4) column can hold.
+QVariant CostLimitValue(long double limit) {
+    constexpr long double low = static_cast<long double>(std::numeric_limits<qint64>::min());
+    constexpr long double high = 9223372036854775807.0L;
+    if (limit >= low && limit <= high)
+        return QVariant(static_cast<qint64>(limit));
+    return QVariant(static_cast<double>(limit));
+}
 
 TFilterParameters WholeCatalogueParameters() {
     // Every bound compares a 16-bit or small decimal column, so these are
@@ -247,7 +214,8 @@ qint64 SearchHeldBytes(const std::vector<TTechnologyVariant>& variants) {
 }
 
 TCatalogueOutcome RunCatalogueFilter(const QString& cataloguePath,
-                                     const TFilterParameters& parameters) {
+                                     const TFilterParameters& parameters,
+                                     TCatalogueTable* wholeTable) {
     ReadOnlyCatalogueFile file(cataloguePath);
     if (!file.isOpen())
         return TCatalogueError{file.error()};
@@ -261,6 +229,14 @@ TCatalogueOutcome RunCatalogueFilter(const QString& cataloguePath,
         else
             outcome = ReadAdmittedRows(query, std::get<TStartedFilter>(started).Columns,
                                        std::get<TStartedFilter>(started).CatalogueRows);
+    }
+    // The filter's answer stands whatever this read meets: a table that
+    // cannot be read whole only leaves the reasons unknown.
+    if (wholeTable && std::holds_alternative<TFilterResult>(outcome)) {
+        auto table = ReadCatalogueTableFrom(file.database());
+        *wholeTable = std::holds_alternative<TCatalogueTable>(table)
+                          ? std::move(std::get<TCatalogueTable>(table))
+                          : TCatalogueTable{};
     }
     file.database().rollback();
     return outcome;

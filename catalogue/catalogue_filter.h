@@ -6,6 +6,9 @@
 #include "engine/technology_variant.h"
 
 #include <QString>
+#include <QVariant>
+
+struct TCatalogueTable;
 
 #include <memory>
 #include <optional>
@@ -26,6 +29,10 @@ struct TFilterParameters {
     int r2 = 1;        // 0 when the covering may be weighted, else 1
     int r3 = 1;        // 0 when power supply is at hand, else 1
 };
+
+// The cost limit as the query binds it: exactly, as a 64-bit integer, where
+// it is one; else as the nearest double.
+QVariant CostLimitValue(long double limit);
 
 // Filter bounds wide enough to admit every row whose compared cells hold
 // numbers, whatever its flags: the whole catalogue through the one query.
@@ -57,9 +64,12 @@ using TCatalogueOutcome = std::variant<TFilterResult, TCatalogueError>;
 // before returning, so nothing is held between searches. Every failure
 // (missing file, not a database, damaged, locked, a table or column
 // missing, a bound of the read exceeded) comes back as an error, never as a
-// crash.
+// crash. When `wholeTable` is given, a filter that succeeds also reads the
+// whole table into it in the same read (one snapshot of the file), for the
+// reasons the filter set rows aside; it is left empty if that read fails.
 TCatalogueOutcome RunCatalogueFilter(const QString& cataloguePath,
-                                     const TFilterParameters& parameters);
+                                     const TFilterParameters& parameters,
+                                     TCatalogueTable* wholeTable = nullptr);
 
 // About how many bytes a search holds while it runs on these admissible
 // variants, for work that keeps the memory of many searches bounded.

@@ -19,7 +19,8 @@ inline constexpr const char* CatalogueTableName = "Критерии";
 inline constexpr int BundledCatalogueSize = 21;
 
 // Every column the system reads, in the order the bundled catalogue declares
-// them.
+// them. The last two are optional: a catalogue without them is whole, and
+// the filter, the method and the windows never read them.
 enum class TColumn {
     Name,
     ProcessComposition,
@@ -48,6 +49,8 @@ enum class TColumn {
     NoOpenFire,
     NoWeighting,
     NoPowerSupply,
+    ServiceLife,
+    PriceLevel,
 };
 
 enum class TColumnRole {
@@ -58,6 +61,9 @@ enum class TColumnRole {
     Flag,        // 1: admissible without the condition; 0: only with it
     Score,       // a criterion scored 1 to 10
     Value,       // a criterion taken relative to the admissible variants
+    // Optional columns: what a repair costs over time, never searched on.
+    ServiceLife, // years the repaired roof serves; empty where not known
+    PriceLevel,  // the price level of the row's `Стоимость`, as text
 };
 
 enum class TCriterionKind { None, Internal, External };
@@ -74,7 +80,7 @@ struct TCatalogueColumn {
 };
 
 // clang-format off
-inline constexpr std::array<TCatalogueColumn, 27> CatalogueSchema = {{
+inline constexpr std::array<TCatalogueColumn, 29> CatalogueSchema = {{
     {TColumn::Name,                "Варианты технологии",                "VARCHAR(200)",  TColumnRole::Name},
     // The sixth letter of the second word is a Latin c: the catalogue spells
     // the column so, and the Cyrillic spelling would not match it.
@@ -104,6 +110,8 @@ inline constexpr std::array<TCatalogueColumn, 27> CatalogueSchema = {{
     {TColumn::NoOpenFire,          "Огнеопасность",                      "SMALLINT",      TColumnRole::Flag},
     {TColumn::NoWeighting,         "Утяжеление",                         "SMALLINT",      TColumnRole::Flag},
     {TColumn::NoPowerSupply,       "Электроснабжение",                   "SMALLINT",      TColumnRole::Flag},
+    {TColumn::ServiceLife,         "Срок службы, лет",                   "DECIMAL(4,1)",  TColumnRole::ServiceLife},
+    {TColumn::PriceLevel,          "Уровень цен",                        "VARCHAR(200)",  TColumnRole::PriceLevel},
 }};
 // clang-format on
 
@@ -124,6 +132,16 @@ constexpr const TCatalogueColumn& CriterionColumn(TCriterionKind kind, int index
     }
     return CatalogueSchema.front(); // never: every criterion has its column
 }
+
+// Whether a catalogue must have the column: the search reads it. An optional
+// column may be missing, or empty in any row.
+constexpr bool IsRequired(const TCatalogueColumn& column) {
+    return column.Role != TColumnRole::ServiceLife && column.Role != TColumnRole::PriceLevel;
+}
+
+// The longest service life a catalogue may give, in years: no roof covering
+// serves a century.
+inline constexpr double LongestServiceLife = 100.0;
 
 constexpr bool IsBound(const TCatalogueColumn& column) {
     return column.Role == TColumnRole::UpperBound || column.Role == TColumnRole::LowerBound;

@@ -8,13 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-std::variant<TCatalogueTable, TCatalogueReadError> ReadCatalogueTable(const QString& cataloguePath,
-                                                                      QString* filterError) {
-    ReadOnlyCatalogueFile file(cataloguePath);
-    if (!file.isOpen())
-        return TCatalogueReadError{file.error()};
-    QSqlDatabase& db = file.database();
-    file.startRead();
+std::variant<TCatalogueTable, TCatalogueReadError> ReadCatalogueTableFrom(QSqlDatabase& db) {
     const QString table = QString::fromUtf8(CatalogueTableName);
 
     TCatalogueTable result;
@@ -30,7 +24,6 @@ std::variant<TCatalogueTable, TCatalogueReadError> ReadCatalogueTable(const QStr
         if (result.Columns.isEmpty())
             return TCatalogueReadError{QStringLiteral("В каталоге нет таблицы «%1».").arg(table)};
     }
-
     {
         QSqlQuery count(db);
         if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)) || !count.next())
@@ -72,10 +65,19 @@ std::variant<TCatalogueTable, TCatalogueReadError> ReadCatalogueTable(const QStr
         }
     }
     query.finish();
+    return result;
+}
 
-    if (filterError) {
+std::variant<TCatalogueTable, TCatalogueReadError> ReadCatalogueTable(const QString& cataloguePath,
+                                                                      QString* filterError) {
+    ReadOnlyCatalogueFile file(cataloguePath);
+    if (!file.isOpen())
+        return TCatalogueReadError{file.error()};
+    file.startRead();
+    auto result = ReadCatalogueTableFrom(file.database());
+    if (filterError && std::holds_alternative<TCatalogueTable>(result)) {
         filterError->clear();
-        QSqlQuery filter(db);
+        QSqlQuery filter(file.database());
         if (!filter.prepare(FilterQueryText()))
             *filterError = EngineErrorText(filter.lastError());
     }

@@ -3,6 +3,7 @@
 // order, with each cell as the database holds it (integer, real, text or
 // empty). The catalogue tool checks, exports and copies it.
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -27,6 +28,11 @@ struct TCatalogueReadError {
 // the file and leaves there the engine's text if that fails (empty if not).
 std::variant<TCatalogueTable, TCatalogueReadError>
 ReadCatalogueTable(const QString& cataloguePath, QString* filterError = nullptr);
+
+// The same read on a catalogue file already open, inside the caller's read
+// (the filter reads the table whole in its own transaction, so that its
+// reasons and its result come from one snapshot of the file).
+std::variant<TCatalogueTable, TCatalogueReadError> ReadCatalogueTableFrom(QSqlDatabase& db);
 
 // Position of a column by its exact name, or -1.
 int ColumnIndex(const TCatalogueTable& table, const char* name);

@@ -7,8 +7,11 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QToolTip>
+
+#include <algorithm>
 
 WrappedText WrapToBox(const QString& text, const QFont& font, int width, int height) {
     WrappedText wrapped;
@@ -88,11 +91,36 @@ bool WrappedCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString text = index.data(Qt::DisplayRole).toString();
     const QRect box = TextBox(option.rect);
-    if (WrapToBox(text, option.font, box.width(), box.height()).Cut)
+    const bool cut = WrapToBox(text, option.font, box.width(), box.height()).Cut;
+    const QString own = index.data(Qt::ToolTipRole).toString();
+    if (own.isEmpty() && cut) {
         QToolTip::showText(event->globalPos(), text, view, option.rect);
-    else
+    } else if (!own.isEmpty()) {
+        QStringList lines = own.split(QLatin1Char('\n'));
+        if (cut)
+            lines.prepend(text);
+        QToolTip::showText(event->globalPos(), RichToolTip(lines), view, option.rect);
+    } else {
         QToolTip::hideText();
+    }
     return true;
+}
+
+QString RichToolTip(const QStringList& lines) {
+    // Short lines are shown as they are, one under another; a tool tip of
+    // plain text never wraps, and rich text would wrap even a short tip to a
+    // narrow column. Long lines need the wrapping, and a text that could be
+    // taken for markup is escaped.
+    constexpr int shortLine = 100;
+    const bool allShort = std::all_of(lines.begin(), lines.end(),
+                                      [](const QString& line) { return line.size() <= shortLine; });
+    const QString plain = lines.join(QLatin1Char('\n'));
+    if (allShort && !Qt::mightBeRichText(plain))
+        return plain;
+    QStringList escaped;
+    for (const QString& line : lines)
+        escaped << line.toHtmlEscaped();
+    return QStringLiteral("<p>") + escaped.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
 }
 
 void FittedHeaderView::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const {

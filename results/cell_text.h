@@ -20,9 +20,14 @@ struct WrappedText {
 // holds; a cut text ends its last kept line with "…".
 WrappedText WrapToBox(const QString& text, const QFont& font, int width, int height);
 
+// Plain lines as one tool tip: short lines as they stand, one under another;
+// where a line is long, rich text with each line escaped, so that it wraps at
+// a readable width instead of running off the screen.
+QString RichToolTip(const QStringList& lines);
+
 // The grid's cells: word-wrapped text drawn in whole lines only, an ellipsis
 // on the last line of a cut cell, and the whole text as the tool tip of a cell
-// whose text does not fit.
+// whose text does not fit. A cell's own tool tip (plain lines) follows it.
 class WrappedCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -327,12 +327,20 @@ TForm4::TForm4(QWidget* parent)
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
-void TForm4::ShowSearchResult(const TSearchResult& result, const SearchInputs& request) {
-    fillTable(result);
+void TForm4::ShowSearchResult(const TSearchResult& result, const SearchInputs& request,
+                              const TResultTips& tips) {
+    fillTable(result, tips);
     ShowWholeOrElided(m_address, AddressText(request.Address));
     ShowWholeOrElided(m_subject, SubjectText(request.Subject));
     showConsideredCount(result.CatalogueCount);
     ShowWholeOrElided(m_rejected, RejectedCountText(result.RejectedCount));
+    if (!tips.Rejected.isEmpty()) {
+        // A count cut short keeps its whole text above the list.
+        QStringList lines = tips.Rejected;
+        if (!m_rejected->toolTip().isEmpty())
+            lines.prepend(m_rejected->toolTip());
+        m_rejected->setToolTip(RichToolTip(lines));
+    }
 
     if (!isVisible())
         placeOnOwner();
@@ -346,7 +354,7 @@ void TForm4::ShowSearchResult(const TSearchResult& result, const SearchInputs& r
     activateWindow();
 }
 
-void TForm4::fillTable(const TSearchResult& result) {
+void TForm4::fillTable(const TSearchResult& result, const TResultTips& tips) {
     const int rows = ShownPlaceCount(result);
     m_grid->setRowCount(rows);
     m_grid->scrollToTop();
@@ -357,6 +365,11 @@ void TForm4::fillTable(const TSearchResult& result) {
         m_grid->setItem(row, 1, CellItem(FromUtf8(ranked.Name), Qt::AlignLeft));
         m_grid->setItem(row, 2, CellItem(FromUtf8(ranked.ProcessComposition), Qt::AlignLeft));
         m_grid->setItem(row, 3, CellItem(FromUtf8(ranked.CriterionText), Qt::AlignHCenter));
+        if (std::size_t(row) < tips.Places.size()) {
+            const QString tip = tips.Places[std::size_t(row)].join(QLatin1Char('\n'));
+            for (int column = 0; column < m_grid->columnCount(); ++column)
+                m_grid->item(row, column)->setToolTip(tip);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 // e-mail to the developers.
 
 #include "engine/search_result.h"
+#include "results/result_tips.h"
 #include "search/search_inputs.h"
 #include "widgets/link_label.h"
 #include "widgets/skinned_window.h"
@@ -30,7 +31,10 @@ public:
 
     // Refills the window from the outcome and the request of the same search,
     // then shows it without blocking its owner and brings it to the front.
-    void ShowSearchResult(const TSearchResult& result, const SearchInputs& request);
+    // `tips` say more where the user points: the set-aside variants on the
+    // rejected count, each place's cost on its row.
+    void ShowSearchResult(const TSearchResult& result, const SearchInputs& request,
+                          const TResultTips& tips = {});
 
     // Where the mail link sends its "mailto:" target.
     ShellOpener openUrl = OpenWithDesktopShell;
@@ -43,7 +47,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void fillTable(const TSearchResult& result);
+    void fillTable(const TSearchResult& result, const TResultTips& tips);
     void showConsideredCount(int catalogueCount);
     void setCriterionHeading(const QString& heading);
     void placeOnOwner();

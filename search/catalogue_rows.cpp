@@ -1,74 +1,12 @@
 #include "search/catalogue_rows.h"
 
 #include "catalogue/catalogue_cell.h"
+#include "catalogue/catalogue_record.h"
 #include "catalogue/catalogue_schema.h"
 
+#include <QStringList>
+
 #include <optional>
-
-namespace {
-
-// Positions of the columns a variant is read from, by exact name.
-struct RowColumns {
-    int Name = -1, ProcessComposition = -1;
-    std::array<int, FilterConditionCount> Compared{};
-    std::array<int, InternalCriterionCount> Internal{};
-    std::array<int, ExternalFactorCount> External{};
-};
-
-std::variant<RowColumns, TCatalogueError> LocateRowColumns(const TCatalogueTable& table) {
-    std::optional<QString> missing;
-    const auto find = [&](const char* name) {
-        const int index = ColumnIndex(table, name);
-        if (index < 0 && !missing)
-            missing = QString::fromUtf8(name);
-        return index;
-    };
-    RowColumns c;
-    c.Name = find(ColumnName(TColumn::Name));
-    c.ProcessComposition = find(ColumnName(TColumn::ProcessComposition));
-    for (int i = 0; i < FilterConditionCount; ++i)
-        c.Compared[std::size_t(i)] = find(ConditionColumn(TFilterCondition(i)));
-    for (int i = 0; i < InternalCriterionCount; ++i)
-        c.Internal[std::size_t(i)] = find(CriterionColumn(TCriterionKind::Internal, i).Name);
-    for (int j = 0; j < ExternalFactorCount; ++j)
-        c.External[std::size_t(j)] = find(CriterionColumn(TCriterionKind::External, j).Name);
-    if (missing) {
-        return TCatalogueError{QStringLiteral("В таблице \"%1\" каталога нет столбца \"%2\".")
-                                   .arg(QString::fromUtf8(CatalogueTableName), *missing)};
-    }
-    return c;
-}
-
-// The record exactly as the search reads an admitted row.
-TTechnologyVariant ReadRowVariant(const std::vector<QVariant>& row, const RowColumns& c) {
-    const auto cell = [&row](int column) -> const QVariant& { return row[std::size_t(column)]; };
-    const auto compared = [&](TFilterCondition condition) {
-        return CatalogueCellText(cell(c.Compared[std::size_t(condition)]));
-    };
-    const auto flag = [&](TFilterCondition condition) {
-        return cell(c.Compared[std::size_t(condition)]).toInt();
-    };
-    TTechnologyVariant v;
-    v.Name = cell(c.Name).toString().toStdString();
-    v.ProcessComposition = cell(c.ProcessComposition).toString().toStdString();
-    v.MaxSlope = compared(TFilterCondition::MaxSlope);
-    v.MinSlope = compared(TFilterCondition::MinSlope);
-    v.MinThickness = compared(TFilterCondition::MinThickness);
-    v.MinTemperature = compared(TFilterCondition::MinTemperature);
-    v.MinVolume = compared(TFilterCondition::MinVolume);
-    v.MaxWear = compared(TFilterCondition::MaxWear);
-    v.MinWear = compared(TFilterCondition::MinWear);
-    v.NoOpenFire = flag(TFilterCondition::OpenFire);
-    v.NoWeighting = flag(TFilterCondition::Weighting);
-    v.NoPowerSupply = flag(TFilterCondition::PowerSupply);
-    for (int i = 0; i < InternalCriterionCount; ++i)
-        v.InternalValues[std::size_t(i)] = CatalogueCellText(cell(c.Internal[std::size_t(i)]));
-    for (int j = 0; j < ExternalFactorCount; ++j)
-        v.ExternalValues[std::size_t(j)] = CatalogueCellText(cell(c.External[std::size_t(j)]));
-    return v;
-}
-
-} // namespace
 
 std::optional<long double> BoundCell(const QVariant& cell) {
     if (!IsCatalogueNumber(cell))
@@ -87,18 +25,23 @@ std::optional<long double> BoundCell(const QVariant& cell) {
 
 std::variant<std::vector<TCatalogueRow>, TCatalogueError>
 ReadCatalogueRows(const TCatalogueTable& table) {
-    auto located = LocateRowColumns(table);
+    auto located = LocateCatalogueColumns(table.Columns);
     if (const auto* error = std::get_if<TCatalogueError>(&located))
         return *error;
-    const RowColumns& columns = std::get<RowColumns>(located);
+    const TColumnPositions& at = std::get<TColumnPositions>(located);
     std::vector<TCatalogueRow> rows;
     rows.reserve(table.Rows.size());
     for (const std::vector<QVariant>& cells : table.Rows) {
+        const TCellAt cellAt = [&cells](int position) {
+            return std::size_t(position) < cells.size() ? cells[std::size_t(position)] : QVariant();
+        };
         TCatalogueRow row;
-        row.Variant = ReadRowVariant(cells, columns);
+        row.Variant = ReadCatalogueVariant(at, cellAt);
         for (int i = 0; i < FilterConditionCount; ++i)
             row.Bounds.Cells[std::size_t(i)] =
-                BoundCell(cells[std::size_t(columns.Compared[std::size_t(i)])]);
+                BoundCell(CatalogueCellOf(at, ConditionColumnId(TFilterCondition(i)), cellAt));
+        row.ServiceLife = ServiceLifeIn(CatalogueCellOf(at, TColumn::ServiceLife, cellAt));
+        row.PriceLevel = CatalogueCellOf(at, TColumn::PriceLevel, cellAt).toString().simplified();
         rows.push_back(std::move(row));
     }
     return rows;
@@ -123,4 +66,20 @@ std::vector<TRejectedVariant> RejectedVariants(const std::vector<TCatalogueRow>&
             rejected.push_back({int(i) + 1, rows[i].Variant.Name, std::move(reasons)});
     }
     return rejected;
+}
+
+QString CataloguePriceLevel(const std::vector<TCatalogueRow>& rows) {
+    QStringList levels;
+    for (const TCatalogueRow& row : rows) {
+        if (!row.PriceLevel.isEmpty() && !levels.contains(row.PriceLevel))
+            levels << row.PriceLevel;
+    }
+    if (levels.isEmpty())
+        return {};
+    // Rows priced at different levels are all named, a few at most.
+    constexpr int shown = 3;
+    QString text = QStringList(levels.mid(0, shown)).join(QStringLiteral("; "));
+    if (levels.size() > shown)
+        text += QStringLiteral("; …");
+    return QStringLiteral("уровень цен каталога: ") + text;
 }

@@ -8,12 +8,20 @@
 #include "engine/technology_variant.h"
 #include "search/filter_reasons.h"
 
+#include <QString>
+
+#include <optional>
 #include <variant>
 #include <vector>
 
 struct TCatalogueRow {
     TTechnologyVariant Variant; // as the filter query hands an admitted row to the search
     TVariantBounds Bounds;      // the eleven compared cells
+    // The optional columns: the expected service life of the repaired roof
+    // (nothing where the catalogue gives none, or no sane one) and the price
+    // level of `Стоимость` (empty where not stated).
+    std::optional<double> ServiceLife;
+    QString PriceLevel;
 };
 
 // Every row of a table read whole, in its order. A table without one of the
@@ -29,6 +37,11 @@ std::optional<long double> BoundCell(const QVariant& cell);
 // order: the same records, field for field.
 std::vector<TTechnologyVariant> AdmittedVariants(const std::vector<TCatalogueRow>& rows,
                                                  const TFilterParameters& parameters);
+
+// The price level the catalogue states for its costs, as shown beside an
+// estimate: "уровень цен каталога: 2025 г., …"; rows stating different
+// levels are all named. Empty where no row states one.
+QString CataloguePriceLevel(const std::vector<TCatalogueRow>& rows);
 
 struct TRejectedVariant {
     int Row = 0; // position in catalogue order, from 1

@@ -1,24 +1,22 @@
 #include "search/filter_reasons.h"
 
+#include "catalogue/catalogue_filter.h"
 #include "catalogue/catalogue_schema.h"
 #include "search/quantity_text.h"
 
 #include <QStringList>
 
 #include <array>
-#include <limits>
 
 namespace {
 
-constexpr long double LargestBoundInteger = 9223372036854775807.0L;
-
-// The cost limit is bound as a 64-bit integer where it is one, else as the
-// nearest double, exactly as the filter query binds it.
+// The cost limit exactly as the filter query binds it: a 64-bit integer where
+// it is one, else the nearest double.
 long double BoundCostLimit(long double limit) {
-    constexpr long double low = static_cast<long double>(std::numeric_limits<long long>::min());
-    if (limit >= low && limit <= LargestBoundInteger)
-        return static_cast<long double>(static_cast<long long>(limit));
-    return static_cast<long double>(static_cast<double>(limit));
+    const QVariant bound = CostLimitValue(limit);
+    if (bound.typeId() == QMetaType::LongLong)
+        return static_cast<long double>(bound.toLongLong());
+    return static_cast<long double>(bound.toDouble());
 }
 
 // Whether the row's cell must be at least the entered value (a highest
@@ -111,14 +109,18 @@ QString ReasonText(const TFailedCondition& f) {
 
 } // namespace
 
-const char* ConditionColumn(TFilterCondition condition) {
+TColumn ConditionColumnId(TFilterCondition condition) {
     // The compared columns in the order of the filter query's comparisons.
     constexpr std::array<TColumn, FilterConditionCount> compared = {
         TColumn::MaxSlope,       TColumn::MinVolume, TColumn::MinThickness, TColumn::Cost,
         TColumn::MinTemperature, TColumn::MaxWear,   TColumn::NoOpenFire,   TColumn::NoWeighting,
         TColumn::NoPowerSupply,  TColumn::MinSlope,  TColumn::MinWear,
     };
-    return ColumnName(compared[std::size_t(condition)]);
+    return compared[std::size_t(condition)];
+}
+
+const char* ConditionColumn(TFilterCondition condition) {
+    return ColumnName(ConditionColumnId(condition));
 }
 
 long double EnteredValue(const TFilterParameters& p, TFilterCondition condition) {

@@ -5,6 +5,7 @@
 // its comparison), and every comparison that fails is given with its column,
 // the row's bound, the entered value and a sentence in Russian.
 
+#include "catalogue/catalogue_schema.h"
 #include "search/filter_parameters.h"
 
 #include <QString>
@@ -29,7 +30,8 @@ enum class TFilterCondition {
 };
 inline constexpr int FilterConditionCount = 11;
 
-// The catalogue column a condition compares.
+// The catalogue column a condition compares, and its name.
+TColumn ConditionColumnId(TFilterCondition condition);
 const char* ConditionColumn(TFilterCondition condition);
 
 // One catalogue row as the filter meets it: each compared cell as the number

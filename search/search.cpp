@@ -34,11 +34,21 @@ void CountFromCatalogue(TSearchResult& result, int catalogueRows) {
 
 } // namespace
 
-SearchOutcome RunSearch(SearchInputs& inputs, const QString& cataloguePath, SearchState& state) {
+SearchOutcome RunSearch(SearchInputs& inputs, const QString& cataloguePath, SearchState& state,
+                        TCatalogueRowsKept keepRows) {
     return RunSearchWith(
         inputs,
-        [&cataloguePath](const TFilterParameters& parameters) {
-            return RunCatalogueFilter(cataloguePath, parameters);
+        [&cataloguePath, &state, keepRows](const TFilterParameters& parameters) {
+            if (keepRows == TCatalogueRowsKept::No)
+                return RunCatalogueFilter(cataloguePath, parameters);
+            // The rows set aside are explained from the table as the same
+            // read of the file saw it.
+            TCatalogueTable table;
+            TCatalogueOutcome outcome = RunCatalogueFilter(cataloguePath, parameters, &table);
+            auto rows = ReadCatalogueRows(table);
+            if (auto* read = std::get_if<std::vector<TCatalogueRow>>(&rows))
+                state.CatalogueRows = std::move(*read);
+            return outcome;
         },
         state);
 }
@@ -56,6 +66,7 @@ SearchOutcome RunSearchWith(SearchInputs& inputs, const CatalogueFilterFunction&
     state.Catalogue = TCandidateSet{};
     ActivateAllCriteria(state.Catalogue);
     state.CatalogueRan = false;
+    state.CatalogueRows.clear();
     auto filtered = filter(BindFilterParameters(request));
     if (const auto* error = std::get_if<TCatalogueError>(&filtered))
         return {SearchOutcomeKind::DatabaseError, error->Text};

@@ -6,6 +6,7 @@
 #include "engine/normalized_matrix.h"
 #include "engine/search_result.h"
 #include "engine/technology_variant.h"
+#include "search/catalogue_rows.h"
 #include "search/search_inputs.h"
 
 #include <QString>
@@ -25,6 +26,10 @@ struct SearchState {
     // criteria selection left them.
     TCandidateSet Catalogue;
     bool CatalogueRan = false;
+    // Every row of the table as the same read saw it, for the reasons the
+    // filter set rows aside and the costs: only a search on a catalogue file
+    // that asks for them reads them (RunSearch), where the table reads whole.
+    std::vector<TCatalogueRow> CatalogueRows;
 
     // The tables of the last search that reached the engine.
     bool EngineRan = false;
@@ -52,8 +57,14 @@ struct SearchOutcome {
 };
 
 // Runs one whole search. Validation may rewrite the six field texts of
-// `inputs` (clamping); they stay rewritten whatever the outcome.
-SearchOutcome RunSearch(SearchInputs& inputs, const QString& cataloguePath, SearchState& state);
+// `inputs` (clamping); they stay rewritten whatever the outcome. With
+// TCatalogueRowsKept::Yes the same read of the file also keeps every row of
+// the table in `state.CatalogueRows`, for saying why the filter set rows
+// aside and what each variant costs; that read costs about half as much time
+// again as the filter, so only a caller that shows it asks for it.
+enum class TCatalogueRowsKept { No, Yes };
+SearchOutcome RunSearch(SearchInputs& inputs, const QString& cataloguePath, SearchState& state,
+                        TCatalogueRowsKept keepRows = TCatalogueRowsKept::No);
 
 // The same search with the catalogue reached through `filter` in place of a
 // file opened for this search alone (batch work keeps one session per

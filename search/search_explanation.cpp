@@ -87,13 +87,22 @@ TaggedRanking RankTagged(const TCandidateSet& candidates) {
     return r;
 }
 
-void AddCosts(TExplainedVariant& e, const TTechnologyVariant& v, long double volume,
-              const TServiceLifeTable* lives) {
-    e.CostPerSquareMetre = CostPerSquareMetre(v);
-    e.EstimatedCost = EstimatedCost(v, volume);
-    if (lives)
-        e.ServiceLife = ServiceLifeOf(*lives, v.Name);
-    e.CostPerYear = CostPerServiceYear(v, e.ServiceLife);
+void AddCosts(TExplainedVariant& e, const TCatalogueRow& row, long double volume) {
+    e.CostPerSquareMetre = CostPerSquareMetre(row.Variant);
+    e.EstimatedCost = EstimatedCost(row.Variant, volume);
+    e.ServiceLife = row.ServiceLife;
+    e.CostPerYear = CostPerServiceYear(row.Variant, e.ServiceLife);
+}
+
+// The rows the filter admits, in catalogue order: the row of each candidate.
+std::vector<const TCatalogueRow*> AdmittedRows(const std::vector<TCatalogueRow>& rows,
+                                               const TFilterParameters& parameters) {
+    std::vector<const TCatalogueRow*> admitted;
+    for (const TCatalogueRow& row : rows) {
+        if (PassesFilter(row.Bounds, parameters))
+            admitted.push_back(&row);
+    }
+    return admitted;
 }
 
 // Consecutive places with equal criterion values (equal read-back numbers,
@@ -118,7 +127,7 @@ void MarkTies(TSearchExplanation& x) {
 }
 
 void ExplainRanking(TSearchExplanation& x, const SearchState& state,
-                    const TServiceLifeTable* lives) {
+                    const std::vector<const TCatalogueRow*>& admitted) {
     const TCandidateSet& candidates = state.Catalogue;
     const TaggedRanking ranking = RankTagged(candidates);
     x.Outcome = ranking.Result.Kind == TResultKind::Wald ? TExplainedOutcome::Wald
@@ -157,7 +166,7 @@ void ExplainRanking(TSearchExplanation& x, const SearchState& state,
                 }
             }
         }
-        AddCosts(e, variant, x.RepairVolume, lives);
+        AddCosts(e, *admitted[candidate], x.RepairVolume);
         x.Variants.push_back(std::move(e));
     }
     MarkTies(x);
@@ -178,16 +187,18 @@ bool AgreesWithResult(const TSearchExplanation& x, const TSearchResult& result) 
     return true;
 }
 
-bool SameNames(const std::vector<TTechnologyVariant>& a, const std::vector<TTechnologyVariant>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const auto& x, const auto& y) { return x.Name == y.Name; });
+bool SameNames(const std::vector<const TCatalogueRow*>& rows,
+               const std::vector<TTechnologyVariant>& variants) {
+    return std::equal(rows.begin(), rows.end(), variants.begin(), variants.end(),
+                      [](const auto* row, const auto& v) { return row->Variant.Name == v.Name; });
 }
 
 } // namespace
 
-std::optional<TSearchExplanation>
-ExplainSearch(const SearchOutcome& outcome, const SearchInputs& inputs, const SearchState& state,
-              const std::vector<TCatalogueRow>& rows, const TServiceLifeTable* lives) {
+std::optional<TSearchExplanation> ExplainSearch(const SearchOutcome& outcome,
+                                                const SearchInputs& inputs,
+                                                const SearchState& state,
+                                                const std::vector<TCatalogueRow>& rows) {
     const bool noVariant = outcome.Kind == SearchOutcomeKind::Message &&
                            outcome.Text == QString::fromUtf8(NoVariantMessage);
     const bool result = outcome.Kind == SearchOutcomeKind::Result && state.Result;
@@ -200,7 +211,8 @@ ExplainSearch(const SearchOutcome& outcome, const SearchInputs& inputs, const Se
         return std::nullopt;
     const TSearchRequest& request = std::get<TSearchRequest>(validated);
     const TFilterParameters parameters = BindFilterParameters(request);
-    if (!SameNames(AdmittedVariants(rows, parameters), state.Catalogue.Variants))
+    const std::vector<const TCatalogueRow*> admitted = AdmittedRows(rows, parameters);
+    if (!SameNames(admitted, state.Catalogue.Variants))
         return std::nullopt;
 
     TSearchExplanation x;
@@ -211,8 +223,7 @@ ExplainSearch(const SearchOutcome& outcome, const SearchInputs& inputs, const Se
     x.CatalogueCount = int(rows.size());
     x.AdmissibleCount = int(state.Catalogue.Variants.size());
     x.Rejected = RejectedVariants(rows, parameters);
-    if (lives)
-        x.PriceLevel = lives->PriceLevel;
+    x.PriceLevel = CataloguePriceLevel(rows);
     if (noVariant) {
         x.Outcome = TExplainedOutcome::NoVariant;
         x.Nearest = NearestVariants(rows, parameters);
@@ -224,11 +235,11 @@ ExplainSearch(const SearchOutcome& outcome, const SearchInputs& inputs, const Se
         TExplainedVariant only;
         only.Place = 1;
         only.Name = state.Catalogue.Variants.front().Name;
-        AddCosts(only, state.Catalogue.Variants.front(), x.RepairVolume, lives);
+        AddCosts(only, *admitted.front(), x.RepairVolume);
         x.Variants.push_back(std::move(only));
         return x;
     }
-    ExplainRanking(x, state, lives);
+    ExplainRanking(x, state, admitted);
     if (!AgreesWithResult(x, *state.Result))
         return std::nullopt;
     return x;

@@ -10,7 +10,6 @@
 #include "engine/search_result.h"
 #include "search/nearest_variants.h"
 #include "search/search.h"
-#include "search/service_life_table.h"
 
 #include <QString>
 #include <QStringList>
@@ -72,13 +71,16 @@ struct TSearchExplanation {
     std::vector<TTieGroup> Ties;
     std::vector<TRejectedVariant> Rejected;
     std::vector<TNearestVariant> Nearest; // for an outcome without a variant
-    QString PriceLevel;                   // empty when no level is known
+    QString PriceLevel;                   // CataloguePriceLevel: empty when no level is stated
 };
 
 // Explains the search that gave `outcome` and left `state`, from the inputs
 // as it left them (clamped texts) and the catalogue's rows as read for it.
 // Nothing for an outcome other than a result or the empty filter's message,
-// or when `state` does not come from these rows. `lives` may be null: no service lives then.
-std::optional<TSearchExplanation>
-ExplainSearch(const SearchOutcome& outcome, const SearchInputs& inputs, const SearchState& state,
-              const std::vector<TCatalogueRow>& rows, const TServiceLifeTable* lives);
+// or when `state` does not come from these rows. The service lives and the
+// price level come from the rows' optional columns, where the catalogue has
+// them.
+std::optional<TSearchExplanation> ExplainSearch(const SearchOutcome& outcome,
+                                                const SearchInputs& inputs,
+                                                const SearchState& state,
+                                                const std::vector<TCatalogueRow>& rows);

@@ -2,6 +2,7 @@
 
 #include "search/criteria_selection.h"
 #include "search/key_filters.h"
+#include "search/search_explanation.h"
 #include "ui/check_group.h"
 #include "ui/data_module.h"
 #include "ui/masked_edit.h"
@@ -112,7 +113,8 @@ void TForm1::writeBackNumberTexts(const SearchInputs& inputs) {
 
 void TForm1::suiButton1Click() {
     SearchInputs inputs = currentInputs();
-    const SearchOutcome outcome = RunSearch(inputs, m_dataModule.CataloguePath, m_dataModule.State);
+    const SearchOutcome outcome =
+        RunSearch(inputs, m_dataModule.CataloguePath, m_dataModule.State, TCatalogueRowsKept::Yes);
     // Clamped texts stay in the fields whatever the outcome.
     writeBackNumberTexts(inputs);
     // The analysis window mirrors the state; a search that stopped before the
@@ -127,8 +129,14 @@ void TForm1::suiButton1Click() {
                                               outcome.Text));
         break;
     case SearchOutcomeKind::Result:
-        if (m_dataModule.State.Result)
-            emit searchResult(*m_dataModule.State.Result, inputs);
+        if (m_dataModule.State.Result) {
+            const SearchState& state = m_dataModule.State;
+            const auto explanation = ExplainSearch(outcome, inputs, state, state.CatalogueRows);
+            const TResultTips tips = explanation
+                                         ? ResultTips(*explanation, ShownPlaceCount(*state.Result))
+                                         : TResultTips{};
+            emit searchResult(*state.Result, inputs, tips);
+        }
         break;
     }
 }

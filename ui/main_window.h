@@ -4,6 +4,7 @@
 // itself: the key filters, the list rules and the search are plain functions
 // of the search library; the window wires its controls to them.
 
+#include "results/result_tips.h"
 #include "search/search.h"
 #include "widgets/skinned_window.h"
 
@@ -43,8 +44,10 @@ public:
 signals:
     // The window has closed; the program ends with it.
     void closed();
-    // A search reached a result; the results window shows it.
-    void searchResult(const TSearchResult& result, const SearchInputs& request);
+    // A search reached a result; the results window shows it, with the tool
+    // tips that say why variants were set aside and what each place costs.
+    void searchResult(const TSearchResult& result, const SearchInputs& request,
+                      const TResultTips& tips);
     // A search ran, whatever its outcome; the analysis window mirrors the
     // state it left.
     void searchStateChanged(const SearchState& state);

@@ -35,13 +35,6 @@ struct Explained {
     std::optional<TSearchExplanation> Explanation;
 };
 
-TServiceLifeTable Lives() {
-    QFile file(QStringLiteral(ZIRS_SERVICE_LIFE));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("no service life file");
-    return std::get<TServiceLifeTable>(ReadServiceLifeTable(file.readAll()));
-}
-
 std::vector<TCatalogueRow> Rows(const QString& catalogue) {
     auto table = ReadCatalogueTable(catalogue);
     return std::get<std::vector<TCatalogueRow>>(
@@ -49,11 +42,10 @@ std::vector<TCatalogueRow> Rows(const QString& catalogue) {
 }
 
 Explained Explain(const QString& catalogue, SearchInputs inputs) {
-    static const TServiceLifeTable lives = Lives();
     Explained e;
     e.Inputs = inputs;
     e.Outcome = RunSearch(e.Inputs, catalogue, e.State);
-    e.Explanation = ExplainSearch(e.Outcome, e.Inputs, e.State, Rows(catalogue), &lives);
+    e.Explanation = ExplainSearch(e.Outcome, e.Inputs, e.State, Rows(catalogue));
     return e;
 }
 

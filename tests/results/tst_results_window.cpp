@@ -6,6 +6,11 @@
 #include "tests/support/result_builders.h"
 
 #include "results/cell_text.h"
+#include "search/quantity_text.h"
+#include "search/repair_cost.h"
+#include "search/search.h"
+#include "search/search_explanation.h"
+#include "tests/support/search_fields.h"
 
 #include "engine/criterion_headings.h"
 #include "widgets/contacts.h"
@@ -326,6 +331,91 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Вариант 1\t") +
                                                            LongComposition +
                                                            QStringLiteral("\nВариант 2\tСостав 2"));
+    }
+
+    // A real search on the bundled catalogue: the rejected count's tool tip
+    // names every variant the conditions set aside with its reasons, and each
+    // row's tip (shown through the grid, after a cut cell's own text) gives
+    // the estimate from the row's catalogue cost and service life.
+    void tipsOfARealSearch() {
+        SearchInputs inputs = WindowInputs(FullGroup, "2|300|10|3000|5|35", "111");
+        SearchState state;
+        const SearchOutcome outcome =
+            RunSearch(inputs, ZIRS_BUILT_CATALOGUE, state, TCatalogueRowsKept::Yes);
+        QCOMPARE(outcome.Kind, SearchOutcomeKind::Result);
+        const auto x = ExplainSearch(outcome, inputs, state, state.CatalogueRows);
+        QVERIFY(x);
+        const int shown = ShownPlaceCount(*state.Result);
+        TForm4 window;
+        window.ShowSearchResult(*state.Result, inputs, ResultTips(*x, shown));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // The count keeps its text; its tip lists exactly the rows set aside.
+        const QLabel* count = window.findChild<QLabel*>(QStringLiteral("Label13"));
+        QCOMPARE(count->text(), RejectedCountText(state.Result->RejectedCount));
+        const QString rejectedTip = count->toolTip();
+        int listed = 0;
+        for (const TCatalogueRow& row : state.CatalogueRows) {
+            const bool admitted = std::any_of(
+                state.Catalogue.Variants.begin(), state.Catalogue.Variants.end(),
+                [&row](const TTechnologyVariant& v) { return v.Name == row.Variant.Name; });
+            const QString name =
+                QStringLiteral("«%1»:").arg(QString::fromStdString(row.Variant.Name));
+            QCOMPARE(rejectedTip.contains(name.toHtmlEscaped()), !admitted);
+            listed += admitted ? 0 : 1;
+        }
+        QCOMPARE(listed, state.Result->RejectedCount);
+        QVERIFY(rejectedTip.contains(QStringLiteral("наименьший объем 1000 м², задано 300")));
+
+        QTableWidget* table = grid(window);
+        for (int place = 0; place < shown; ++place) {
+            const std::string name = state.Result->Ranked[std::size_t(place)].Name;
+            const auto row =
+                std::find_if(state.CatalogueRows.begin(), state.CatalogueRows.end(),
+                             [&name](const TCatalogueRow& r) { return r.Variant.Name == name; });
+            QVERIFY(row != state.CatalogueRows.end());
+            const long double cost = std::stold(row->Variant.InternalValues[0]);
+            const QString estimate = RoublesText(300 * cost);
+            const QString perYear = CostPerYearText(cost / *row->ServiceLife);
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QString tip = table->item(place, column)->toolTip();
+                QVERIFY2(tip.startsWith(QStringLiteral("Оценка стоимости: ") + estimate),
+                         qPrintable(tip));
+                QVERIFY2(tip.contains(perYear), qPrintable(tip));
+                QVERIFY(tip.contains(QStringLiteral("Уровень цен каталога: 2025 г.")));
+            }
+            QToolTip::hideText();
+            QVERIFY(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+            const QRect cell = table->visualRect(table->model()->index(place, 2));
+            QHelpEvent help(QEvent::ToolTip, cell.center(),
+                            table->viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(table->viewport(), &help);
+            QVERIFY(QToolTip::isVisible());
+            QVERIFY2(QToolTip::text().contains(estimate.toHtmlEscaped()),
+                     qPrintable(QToolTip::text()));
+        }
+        QToolTip::hideText();
+
+        // A result shown without tips, as before: no tip on the count or rows.
+        window.ShowSearchResult(*state.Result, inputs);
+        QCOMPARE(count->toolTip(), QString());
+        QCOMPARE(table->item(0, 1)->toolTip(), QString());
+    }
+
+    // The list is bounded: twenty variants, then how many more.
+    void rejectedTipIsBounded() {
+        std::vector<TRejectedVariant> rejected;
+        for (int i = 1; i <= RejectedTipLineLimit + 5; ++i) {
+            TFailedCondition reason;
+            reason.Text = QStringLiteral("требует открытого огня");
+            rejected.push_back({i, "Вариант " + std::to_string(i), {reason}});
+        }
+        const QStringList lines = RejectedVariantLines(rejected);
+        QCOMPARE(lines.size(), RejectedTipLineLimit + 1);
+        QCOMPARE(lines.front(), QStringLiteral("«Вариант 1»: требует открытого огня."));
+        QCOMPARE(lines.back(), QStringLiteral("… и еще 5"));
+        rejected.resize(std::size_t(RejectedTipLineLimit));
+        QCOMPARE(RejectedVariantLines(rejected).size(), RejectedTipLineLimit);
     }
 
     // A filled label shows a text that fits whole; a longer one is cut after a

@@ -1,16 +1,18 @@
 // How much: the estimate takes the volume and the variant's cost of 1 m² and
 // nothing else, the cost of a year of service divides by the service life,
-// the texts read as Russian print writes them; the service-life file is read
-// as untrusted, and the bundled one names every row of the bundled catalogue
-// with a life that agrees with the row's durability score.
+// the texts read as Russian print writes them; a service-life cell reads only
+// as a sane number of years, and the bundled catalogue gives every row a life
+// that agrees with the row's durability score, and its price level.
 
-#include "catalogue/catalogue_filter.h"
+#include "catalogue/catalogue_record.h"
 #include "catalogue/catalogue_schema.h"
+#include "catalogue/catalogue_table.h"
+#include "search/catalogue_rows.h"
 #include "search/repair_cost.h"
-#include "search/service_life_table.h"
-#include "tools/zirs-catalogue/catalogue_consistency.h"
+#include "search/search_explanation.h"
+#include "tests/support/catalogue_writer.h"
+#include "tests/support/search_fields.h"
 
-#include <QFile>
 #include <QtTest>
 
 #include <cmath>
@@ -40,13 +42,6 @@ TTechnologyVariant DistinctVariant(const std::string& cost) {
     return v;
 }
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return file.readAll();
-}
-
 } // namespace
 
 class RepairCostTest : public QObject {
@@ -57,9 +52,11 @@ private slots:
     void costs();
     void texts_data();
     void texts();
-    void serviceLifeFile_data();
-    void serviceLifeFile();
+    void serviceLifeCell_data();
+    void serviceLifeCell();
     void bundledServiceLives();
+    void optionalColumnsInTheSearch_data();
+    void optionalColumnsInTheSearch();
 };
 
 void RepairCostTest::costs_data() {
@@ -118,73 +115,106 @@ void RepairCostTest::texts() {
     QCOMPARE(text, expected);
 }
 
-void RepairCostTest::serviceLifeFile_data() {
-    QTest::addColumn<QByteArray>("json");
-    QTest::addColumn<QString>("error"); // empty: reads
-    const QByteArray level = R"("price_level": "цены 2025 г.")";
-    QTest::newRow("good") << QByteArray("{" + level + R"(, "service_life_years": {"А": 15}})")
-                          << QString();
-    QTest::newRow("not JSON") << QByteArray("{") << QStringLiteral("не читается как JSON");
-    QTest::newRow("no price level")
-        << QByteArray(R"({"service_life_years": {}})") << QStringLiteral("уровень цен");
-    QTest::newRow("no list") << QByteArray("{" + level + "}")
-                             << QStringLiteral("нет списка service_life_years");
-    QTest::newRow("life of zero") << QByteArray("{" + level +
-                                                R"(, "service_life_years": {"А": 0}})")
-                                  << QStringLiteral("срок службы варианта «А»");
-    QTest::newRow("life beyond a century")
-        << QByteArray("{" + level + R"(, "service_life_years": {"А": 101}})")
-        << QStringLiteral("срок службы варианта «А»");
-    QTest::newRow("life as text") << QByteArray("{" + level +
-                                                R"(, "service_life_years": {"А": "15"}})")
-                                  << QStringLiteral("срок службы варианта «А»");
-    QTest::newRow("name too long") << QByteArray("{" + level + R"(, "service_life_years": {")" +
-                                                 QByteArray(201, 'x') + R"(": 15}})")
-                                   << QStringLiteral("слишком длинное имя");
-    QTest::newRow("file too large") << QByteArray("{" + level + ", \"pad\": \"" +
-                                                  QByteArray(ServiceLifeFileByteLimit, 'x') + "\"}")
-                                    << QStringLiteral("больше 1 МБ");
+void RepairCostTest::serviceLifeCell_data() {
+    QTest::addColumn<QVariant>("cell");
+    QTest::addColumn<double>("years"); // 0: no life
+    QTest::newRow("whole years") << QVariant(15) << 15.0;
+    QTest::newRow("a fraction") << QVariant(2.5) << 2.5;
+    QTest::newRow("a century, the longest") << QVariant(100) << 100.0;
+    QTest::newRow("beyond a century") << QVariant(101) << 0.0;
+    QTest::newRow("zero") << QVariant(0) << 0.0;
+    QTest::newRow("negative") << QVariant(-5) << 0.0;
+    QTest::newRow("not a number") << QVariant(std::nan("")) << 0.0;
+    QTest::newRow("digits as text") << QVariant(QStringLiteral("15")) << 0.0;
+    QTest::newRow("empty") << QVariant() << 0.0;
 }
 
-void RepairCostTest::serviceLifeFile() {
-    QFETCH(QByteArray, json);
-    QFETCH(QString, error);
-    const auto read = ReadServiceLifeTable(json);
-    if (error.isEmpty()) {
-        QVERIFY(std::holds_alternative<TServiceLifeTable>(read));
-        const auto& table = std::get<TServiceLifeTable>(read);
-        QCOMPARE(table.PriceLevel, QStringLiteral("цены 2025 г."));
-        QCOMPARE(ServiceLifeOf(table, "А"), std::optional<double>(15));
-        QCOMPARE(ServiceLifeOf(table, "Б"), std::nullopt);
-    } else {
-        QVERIFY(std::holds_alternative<QString>(read));
-        QVERIFY2(std::get<QString>(read).contains(error), qPrintable(std::get<QString>(read)));
-    }
+void RepairCostTest::serviceLifeCell() {
+    QFETCH(QVariant, cell);
+    QFETCH(double, years);
+    const std::optional<double> life = ServiceLifeIn(cell);
+    QCOMPARE(life.value_or(0.0), years);
+    QCOMPARE(CostPerServiceYear(DistinctVariant("1200"), life).has_value(), years > 0);
 }
 
-// Every row of the bundled catalogue has a life, no life names a row it does
-// not hold, and the life lies in the band its durability score gives (the
-// rule data/catalogue-sources.md states).
+// Every row of the bundled catalogue has a life in the band its durability
+// score gives (the rule data/catalogue-sources.md states), and the catalogue
+// states the price level of its costs.
 void RepairCostTest::bundledServiceLives() {
-    const auto read = ReadServiceLifeTable(ReadFile(QStringLiteral(ZIRS_SERVICE_LIFE)));
-    QVERIFY(std::holds_alternative<TServiceLifeTable>(read));
-    const TServiceLifeTable& table = std::get<TServiceLifeTable>(read);
-    QVERIFY(table.PriceLevel.contains(QStringLiteral("2025")));
-    const auto catalogue =
-        RunCatalogueFilter(QStringLiteral(ZIRS_BUILT_CATALOGUE), WholeCatalogueParameters());
-    const auto& variants = std::get<TFilterResult>(catalogue).Variants;
-    QCOMPARE(int(variants.size()), std::get<TFilterResult>(catalogue).CatalogueRows);
-    QCOMPARE(table.Years.size(), variants.size());
+    const auto table = ReadCatalogueTable(QStringLiteral(ZIRS_BUILT_CATALOGUE));
+    QVERIFY(std::holds_alternative<TCatalogueTable>(table));
+    const auto read = ReadCatalogueRows(std::get<TCatalogueTable>(table));
+    QVERIFY(std::holds_alternative<std::vector<TCatalogueRow>>(read));
+    const auto& rows = std::get<std::vector<TCatalogueRow>>(read);
+    QCOMPARE(int(rows.size()), BundledCatalogueSize);
+    QCOMPARE(CataloguePriceLevel(rows),
+             QStringLiteral("уровень цен каталога: 2025 г., Москва и Московская область, "
+                            "работа и материалы, с НДС 20 %"));
     // Durability score -> the shortest and longest life it allows.
     const std::map<int, std::pair<double, double>> bands = {
         {3, {3, 3}},   {4, {4, 5}},   {5, {10, 10}}, {6, {10, 15}},
         {7, {10, 15}}, {8, {15, 20}}, {9, {20, 25}}, {10, {30, 30}}};
-    for (const TTechnologyVariant& v : variants) {
-        const auto life = ServiceLifeOf(table, v.Name);
-        QVERIFY2(life, v.Name.c_str());
-        const int durability = std::stoi(v.InternalValues[7]);
+    for (const TCatalogueRow& row : rows) {
+        const auto& life = row.ServiceLife;
+        QVERIFY2(life, row.Variant.Name.c_str());
+        const int durability = std::stoi(row.Variant.InternalValues[7]);
         const auto band = bands.at(durability);
-        QVERIFY2(*life >= band.first && *life <= band.second, v.Name.c_str());
+        QVERIFY2(*life >= band.first && *life <= band.second, row.Variant.Name.c_str());
+    }
+}
+
+// The search, its reasons and its estimates run alike on a catalogue without
+// the optional columns, or with them empty: the estimate then simply has no
+// cost of a year of service, and no price level is claimed.
+void RepairCostTest::optionalColumnsInTheSearch_data() {
+    QTest::addColumn<QStringList>("omitted");
+    QTest::addColumn<QVariant>("life");
+    QTest::addColumn<QVariant>("level");
+    QTest::addColumn<double>("perYear"); // 0: none
+    QTest::addColumn<QString>("priceLevel");
+    const QStringList both = {"Срок службы, лет", "Уровень цен"};
+    QTest::newRow("both missing") << both << QVariant() << QVariant() << 0.0 << QString();
+    QTest::newRow("both empty") << QStringList() << QVariant() << QVariant() << 0.0 << QString();
+    QTest::newRow("no level") << QStringList{"Уровень цен"} << QVariant(8) << QVariant() << 150.0
+                              << QString();
+    QTest::newRow("both given") << QStringList() << QVariant(8) << QVariant(" 2026 г. ") << 150.0
+                                << QStringLiteral("уровень цен каталога: 2026 г.");
+}
+
+void RepairCostTest::optionalColumnsInTheSearch() {
+    QFETCH(QStringList, omitted);
+    QFETCH(QVariant, life);
+    QFETCH(QVariant, level);
+    QFETCH(double, perYear);
+    QFETCH(QString, priceLevel);
+    QVariantMap priced = PermissiveRow("Дороже");
+    priced["Стоимость"] = 1200;
+    priced["Срок службы, лет"] = life;
+    priced["Уровень цен"] = level;
+    QVariantMap large = PermissiveRow("Только для больших кровель");
+    large["Объем"] = 1000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("database.mdb");
+    QVERIFY(
+        WriteCatalogue(path, {PermissiveRow("Дешевле"), large, priced}, WithoutColumns(omitted)));
+
+    SearchInputs inputs = WideOpenInputs();
+    inputs.RepairVolumeText = QStringLiteral("200");
+    SearchState state;
+    const SearchOutcome outcome = RunSearch(inputs, path, state, TCatalogueRowsKept::Yes);
+    QCOMPARE(outcome.Kind, SearchOutcomeKind::Result);
+    QCOMPARE(state.Result->AdmissibleCount, 2);
+    QCOMPARE(int(state.CatalogueRows.size()), 3);
+
+    const auto x = ExplainSearch(outcome, inputs, state, state.CatalogueRows);
+    QVERIFY(x);
+    QCOMPARE(int(x->Rejected.size()), 1);
+    QCOMPARE(x->Rejected.front().Name, std::string("Только для больших кровель"));
+    QCOMPARE(x->PriceLevel, priceLevel);
+    for (const TExplainedVariant& v : x->Variants) {
+        const bool dear = v.Name == "Дороже";
+        QCOMPARE(double(*v.EstimatedCost), dear ? 240000.0 : 20000.0);
+        QCOMPARE(double(v.CostPerYear.value_or(0)), dear ? perYear : 0.0);
     }
 }
 

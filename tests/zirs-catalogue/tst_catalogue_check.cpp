@@ -15,6 +15,8 @@ private slots:
     void oneFaultyCell_data();
     void oneFaultyCell();
     void everyFaultIsReported();
+    void optionalColumns_data();
+    void optionalColumns();
     void wholeCatalogueFaults_data();
     void wholeCatalogueFaults();
     void warningsDoNotFail();
@@ -77,6 +79,15 @@ void CatalogueCheckTest::oneFaultyCell_data() {
                                         << "больше, чем «Износ» (100)";
     QTest::newRow("empty name") << "Варианты технологии" << QVariant("  ") << "Варианты технологии"
                                 << "название варианта пусто";
+    // The service life may be empty; a filled cell is a sane number of years.
+    QTest::newRow("service life 0") << "Срок службы, лет" << QVariant(0) << "Срок службы, лет"
+                                    << "не больше 100 или пустая ячейка, а стоит «0»";
+    QTest::newRow("service life beyond a century")
+        << "Срок службы, лет" << QVariant(100.5) << "Срок службы, лет"
+        << "а стоит «100,5»";
+    QTest::newRow("service life as text")
+        << "Срок службы, лет" << QVariant("15 лет") << "Срок службы, лет"
+        << "а стоит «15 лет»";
 }
 
 void CatalogueCheckTest::oneFaultyCell() {
@@ -124,6 +135,30 @@ void CatalogueCheckTest::everyFaultIsReported() {
     QCOMPARE(object["row"].toInt(), 3);
     QCOMPARE(object["variant"].toString(), QStringLiteral("Один"));
     QCOMPARE(object["column"].toString(), QStringLiteral("Долговечность"));
+}
+
+// The optional columns: a catalogue without them, or with them empty, has no
+// fault; nor has a sane life or any price level.
+void CatalogueCheckTest::optionalColumns_data() {
+    QTest::addColumn<QStringList>("omitted");
+    QTest::addColumn<QVariant>("life");
+    QTest::addColumn<QVariant>("level");
+    const QStringList both = {"Срок службы, лет", "Уровень цен"};
+    QTest::newRow("both missing") << both << QVariant() << QVariant();
+    QTest::newRow("both empty") << QStringList() << QVariant() << QVariant();
+    QTest::newRow("a fraction of a year") << QStringList() << QVariant(2.5) << QVariant("2025 г.");
+    QTest::newRow("a century") << QStringList() << QVariant(100) << QVariant();
+}
+
+void CatalogueCheckTest::optionalColumns() {
+    QFETCH(QStringList, omitted);
+    QFETCH(QVariant, life);
+    QFETCH(QVariant, level);
+    QVariantMap row = PermissiveRow("Второй");
+    row["Срок службы, лет"] = life;
+    row["Уровень цен"] = level;
+    const auto findings = CheckCatalogueFile(write({PermissiveRow("Первый"), row}, omitted));
+    QVERIFY(!HasFaults(findings));
 }
 
 void CatalogueCheckTest::wholeCatalogueFaults_data() {

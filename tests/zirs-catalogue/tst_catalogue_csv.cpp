@@ -95,6 +95,7 @@ private slots:
     void numbers();
     void windows1251AsOfficeSuitesSaveIt();
     void calcSavedCatalogueReadsBack();
+    void calcKeepsTheOptionalColumns();
     void formulasNeverReachASpreadsheet_data();
     void formulasNeverReachASpreadsheet();
     void importRefusesFaultyCatalogue();
@@ -256,6 +257,29 @@ void CatalogueCsvTest::calcSavedCatalogueReadsBack() {
         for (std::size_t c = 0; c < table.Rows[r].size(); ++c)
             QCOMPARE(read.Rows[r][c], table.Rows[r][c]);
     QCOMPARE(CatalogueCsv(read), CatalogueCsv(table));
+}
+
+void CatalogueCsvTest::calcKeepsTheOptionalColumns() {
+    // catalogue-calc-optional-columns.csv: a catalogue with the optional
+    // service life (whole, fractional, empty) and price level, made by the
+    // sqlite3 shell, exported by zirs-catalogue, opened in LibreOffice Calc
+    // 7.4 (Russian) and saved as "Text CSV" in UTF-8 (soffice --headless
+    // --convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1,,1049'): no
+    // mark, bare fields, decimal points. It reads back as what was exported.
+    const QByteArray exported =
+        "\xEF\xBB\xBF\"Варианты технологии\";\"Стоимость\";\"Срок службы, лет\";\"Уровень цен\"\r\n"
+        "\"Заплаты\";850;5;\"2025 г., Москва, с НДС 20 %\"\r\n"
+        "\"Пропитка\";380,5;2,5;\"2025 г., Москва, с НДС 20 %\"\r\n"
+        "\"ЭПДМ\";3800;;\r\n";
+    QFile saved(QStringLiteral(ZIRS_CATALOGUE_TEST_DATA "/catalogue-calc-optional-columns.csv"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const TCatalogueTable read = FromCsv(saved.readAll());
+    QCOMPARE(read.Rows[1][2], QVariant(2.5));
+    QCOMPARE(read.Rows[0][2], QVariant(qint64(5)));
+    QVERIFY(read.Rows[2][2].isNull());
+    QCOMPARE(read.Rows[0][3], QVariant(QStringLiteral("2025 г., Москва, с НДС 20 %")));
+    QCOMPARE(CatalogueCsv(read), exported);
+    QCOMPARE(CatalogueCsv(FromCsv(exported)), exported);
 }
 
 void CatalogueCsvTest::formulasNeverReachASpreadsheet_data() {

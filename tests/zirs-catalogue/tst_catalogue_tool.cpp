@@ -144,7 +144,11 @@ void CatalogueToolTest::csvRoundTripThroughFiles() {
     const int secondLine = edited.indexOf("\r\n", lineEnd);
     QByteArray row = edited.mid(lineEnd, secondLine - lineEnd);
     QList<QByteArray> cells = row.split(';');
-    cells[cells.size() - 1] = "7";
+    // Counted from the end: the text cells before it hold semicolons.
+    const QList<QByteArray> headings = edited.left(lineEnd - 2).split(';');
+    const qsizetype fromEnd = headings.size() - headings.indexOf("\"Электроснабжение\"");
+    QVERIFY(fromEnd <= headings.size());
+    cells[cells.size() - fromEnd] = "7";
     edited.replace(lineEnd, row.size(), cells.join(';'));
     WriteFileBytes(csv, edited);
     const ProgramRun faulty = Tool({"import", csv, "--into", copy, "--replace"});

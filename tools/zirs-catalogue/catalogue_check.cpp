@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_cell.h"
 #include "catalogue/catalogue_filter.h"
+#include "catalogue/catalogue_record.h"
 #include "catalogue/catalogue_schema.h"
 #include "tools/zirs-catalogue/catalogue_consistency.h"
 
@@ -45,7 +46,7 @@ public:
 
     std::vector<TCatalogueFinding> run() {
         for (const TCatalogueColumn& column : CatalogueSchema) {
-            if (ColumnIndex(m_table, column.Name) < 0)
+            if (IsRequired(column) && ColumnIndex(m_table, column.Name) < 0)
                 fault(0, Utf8(column.Name),
                       QStringLiteral("в таблице «%1» нет этого столбца; поиск его читает")
                           .arg(Utf8(CatalogueTableName)));
@@ -135,6 +136,16 @@ private:
                 fault(row, Utf8(column.Name),
                       QStringLiteral("%1, а стоит %2").arg(need, Shown(*value)));
         }
+
+        // The service life is optional: an empty cell shows no cost of a year
+        // of service, a filled one must be a sane number of years.
+        if (const QVariant* life = cell(values, ColumnName(TColumn::ServiceLife));
+            life && !IsEmpty(*life) && !ServiceLifeIn(*life))
+            fault(row, Utf8(ColumnName(TColumn::ServiceLife)),
+                  QStringLiteral("нужен срок службы в годах: число больше 0 и не больше %1 "
+                                 "или пустая ячейка, а стоит «%2»")
+                      .arg(LongestServiceLife)
+                      .arg(Shown(*life)));
 
         // A range whose lower end lies above its upper end admits nothing.
         for (const TBoundPair& pair : CatalogueBoundPairs) {
