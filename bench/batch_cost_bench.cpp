@@ -113,14 +113,14 @@ void Details(benchmark::State& state) {
     const BatchOutcome outcome = Searched(WaldRow(), rows);
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            AnswerDetails(outcome.Outcome, outcome.Inputs, outcome.State, rows, nullptr));
+            AnswerDetails(outcome.Outcome, outcome.Inputs, outcome.State, rows));
 }
 
 void AnswerLine(benchmark::State& state) {
     const std::vector<TCatalogueRow> rows = RowsOrSkip(state);
     const BatchRow row = WaldRow();
     BatchOutcome outcome = Searched(row, rows);
-    outcome.Details = AnswerDetails(outcome.Outcome, outcome.Inputs, outcome.State, rows, nullptr);
+    outcome.Details = AnswerDetails(outcome.Outcome, outcome.Inputs, outcome.State, rows);
     for (auto _ : state)
         benchmark::DoNotOptimize(BatchJsonLine(row, &outcome));
 }
@@ -131,8 +131,7 @@ void WholeRow(benchmark::State& state) {
     for (auto _ : state) {
         const BatchRow row = *ReadJsonLinesRow(WaldLine, 1);
         BatchOutcome outcome = Searched(row, rows);
-        outcome.Details =
-            AnswerDetails(outcome.Outcome, outcome.Inputs, outcome.State, rows, nullptr);
+        outcome.Details = AnswerDetails(outcome.Outcome, outcome.Inputs, outcome.State, rows);
         benchmark::DoNotOptimize(BatchJsonLine(row, &outcome));
     }
 }

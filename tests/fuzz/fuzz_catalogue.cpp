@@ -76,12 +76,12 @@ void CheckInMemoryFilter(const TCatalogueOutcome& filtered, const TFilterParamet
         !std::equal(memory.Variants.begin(), memory.Variants.end(), queried->Variants.begin(),
                     SameVariant))
         Fail("the filter in memory admits the query's variants");
-    if (const auto details = AnswerDetails(outcome, inputs, state, *read, nullptr)) {
+    if (const auto details = AnswerDetails(outcome, inputs, state, *read)) {
         if (int(details->Rejected.size()) !=
             memory.CatalogueRows - int(state.Catalogue.Variants.size()))
             Fail("every row the filter sets aside is rejected with its reasons");
     }
-    (void)ExplainSearch(outcome, inputs, state, *read, nullptr);
+    (void)ExplainSearch(outcome, inputs, state, *read);
 }
 
 void CheckFileUntouched(const QByteArray& written) {

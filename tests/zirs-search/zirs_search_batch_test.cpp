@@ -395,11 +395,14 @@ private slots:
         // Five empty places, no report and no report error, no nearest
         // variants, no costs, no explanation and no explanation error.
         const QStringList none(10 + 2 + 3 + 2);
-        // Place 1's estimate (whole roubles here) and no cost per year: the
-        // catalogue states no service lives.
+        // Place 1's estimate (whole roubles here) and its cost of a year of
+        // service (the bundled catalogue gives every row's life), as the
+        // single search's answer gives them, with the decimal comma.
         const auto costOf = [](const QJsonObject& answer) {
             const double cost = answer.value("ranked")[0]["estimated_cost"].toDouble();
-            return QByteArray::number(qint64(cost)) + ";;;";
+            const double perYear = answer.value("ranked")[0]["cost_per_year"].toDouble();
+            return QByteArray::number(qint64(cost)) + ';' +
+                   QByteArray::number(perYear, 'g', 12).replace('.', ',') + ";;";
         };
         const QByteArray counts = countsOf(wald);
         QByteArray expected =
@@ -555,6 +558,8 @@ private slots:
             << QStringList{"--batch", "a.csv", "--report-dir", "r", "--explain-dir", "./r/"};
         QTest::newRow("explain dir without batch") << QStringList{"--explain-dir", "x"};
         QTest::newRow("summary without batch") << QStringList{"--summary", "plan.csv"};
+        QTest::newRow("summary onto the answers")
+            << QStringList{"--batch", "a.csv", "--out", "plan.csv", "--summary", "./plan.csv"};
     }
     void batchUsageErrorsExitTwo() {
         QFETCH(QStringList, arguments);

@@ -23,54 +23,63 @@ bool RowsAgree(const std::vector<TCatalogueRow>& rows, const TFilterParameters& 
     return next == admitted.size();
 }
 
-TPlaceCost CostOf(const TTechnologyVariant& variant, long double volume,
-                  const TServiceLifeTable* lives) {
-    std::optional<double> life;
-    if (lives)
-        life = ServiceLifeOf(*lives, variant.Name);
-    return {CostPerSquareMetre(variant), EstimatedCost(variant, volume),
-            CostPerServiceYear(variant, life)};
+// The admitted rows in the order the search got their variants (RowsAgree
+// has checked that they are the same records).
+std::vector<const TCatalogueRow*> AdmittedRows(const std::vector<TCatalogueRow>& rows,
+                                               const TFilterParameters& parameters) {
+    std::vector<const TCatalogueRow*> admitted;
+    for (const TCatalogueRow& row : rows) {
+        if (PassesFilter(row.Bounds, parameters))
+            admitted.push_back(&row);
+    }
+    return admitted;
 }
 
-// A ranked place names its variant; when admitted variants of that name
-// differ in cost, the name alone cannot tell which one took the place.
-const TTechnologyVariant* VariantNamed(const std::vector<TTechnologyVariant>& candidates,
-                                       const std::string& name) {
-    const TTechnologyVariant* found = nullptr;
-    for (const TTechnologyVariant& candidate : candidates) {
-        if (candidate.Name != name)
+TPlaceCost CostOf(const TCatalogueRow& row, long double volume) {
+    return {CostPerSquareMetre(row.Variant), EstimatedCost(row.Variant, volume),
+            CostPerServiceYear(row.Variant, row.ServiceLife)};
+}
+
+// A ranked place names its variant; when admitted rows of that name differ
+// in cost or in service life, the name alone cannot tell which one took the
+// place.
+const TCatalogueRow* RowNamed(const std::vector<const TCatalogueRow*>& admitted,
+                              const std::string& name) {
+    const TCatalogueRow* found = nullptr;
+    for (const TCatalogueRow* candidate : admitted) {
+        if (candidate->Variant.Name != name)
             continue;
-        if (found && found->InternalValues[0] != candidate.InternalValues[0])
+        if (found && (found->Variant.InternalValues[0] != candidate->Variant.InternalValues[0] ||
+                      found->ServiceLife != candidate->ServiceLife))
             return nullptr;
-        found = &candidate;
+        found = candidate;
     }
     return found;
 }
 
 std::vector<TPlaceCost> PlaceCosts(const SearchOutcome& outcome, const SearchInputs& inputs,
                                    const SearchState& state, const std::vector<TCatalogueRow>& rows,
-                                   const TServiceLifeTable* lives, long double volume) {
+                                   const TFilterParameters& parameters, long double volume) {
     const TSearchResult& result = *state.Result;
-    const std::vector<TTechnologyVariant>& candidates = state.Catalogue.Variants;
+    const std::vector<const TCatalogueRow*> admitted = AdmittedRows(rows, parameters);
     std::vector<TPlaceCost> places;
     if (result.Kind == TResultKind::Single) {
-        places.push_back(CostOf(candidates.front(), volume, lives));
+        places.push_back(CostOf(*admitted.front(), volume));
         return places;
     }
     const int shown = ShownPlaceCount(result);
     for (int p = 0; p < shown; ++p) {
-        const TTechnologyVariant* variant =
-            VariantNamed(candidates, result.Ranked[std::size_t(p)].Name);
-        if (!variant)
+        const TCatalogueRow* row = RowNamed(admitted, result.Ranked[std::size_t(p)].Name);
+        if (!row)
             break;
-        places.push_back(CostOf(*variant, volume, lives));
+        places.push_back(CostOf(*row, volume));
     }
     if (int(places.size()) == shown)
         return places;
-    // Variants of one name and different costs: the explanation's ranking
-    // tells which took which place.
+    // Rows of one name and different costs or lives: the explanation's
+    // ranking tells which took which place.
     places.clear();
-    if (const auto explanation = ExplainSearch(outcome, inputs, state, rows, lives)) {
+    if (const auto explanation = ExplainSearch(outcome, inputs, state, rows)) {
         for (int p = 0; p < shown; ++p) {
             const TExplainedVariant& v = explanation->Variants[std::size_t(p)];
             places.push_back({v.CostPerSquareMetre, v.EstimatedCost, v.CostPerYear});
@@ -83,8 +92,7 @@ std::vector<TPlaceCost> PlaceCosts(const SearchOutcome& outcome, const SearchInp
 
 std::optional<TAnswerDetails> AnswerDetails(const SearchOutcome& outcome,
                                             const SearchInputs& inputs, const SearchState& state,
-                                            const std::vector<TCatalogueRow>& rows,
-                                            const TServiceLifeTable* lives) {
+                                            const std::vector<TCatalogueRow>& rows) {
     const bool noVariant = outcome.Kind == SearchOutcomeKind::Message &&
                            outcome.Text == QString::fromUtf8(NoVariantMessage);
     const bool result = outcome.Kind == SearchOutcomeKind::Result && state.Result;
@@ -102,12 +110,12 @@ std::optional<TAnswerDetails> AnswerDetails(const SearchOutcome& outcome,
 
     TAnswerDetails details;
     details.Rejected = RejectedVariants(rows, parameters);
-    if (lives)
-        details.PriceLevel = lives->PriceLevel;
+    details.PriceLevel = CataloguePriceLevel(rows);
     if (noVariant)
         details.Nearest = NearestVariants(rows, parameters);
     else
-        details.Places = PlaceCosts(outcome, inputs, state, rows, lives, request->RepairVolume);
+        details.Places =
+            PlaceCosts(outcome, inputs, state, rows, parameters, request->RepairVolume);
     return details;
 }
 
@@ -119,7 +127,7 @@ std::optional<TAnswerDetails> AnswerDetailsFromFile(const SearchOutcome& outcome
         return std::nullopt;
     const auto rows = ReadCatalogueRowsAt(cataloguePath);
     if (const auto* read = std::get_if<std::vector<TCatalogueRow>>(&rows))
-        return AnswerDetails(outcome, inputs, state, *read, nullptr);
+        return AnswerDetails(outcome, inputs, state, *read);
     return std::nullopt;
 }
 

@@ -8,7 +8,6 @@
 #include "search/catalogue_rows.h"
 #include "search/nearest_variants.h"
 #include "search/search.h"
-#include "search/service_life_table.h"
 
 #include <QString>
 
@@ -31,11 +30,11 @@ struct TAnswerDetails {
 
 // The details of a search that reached a result or the message that no
 // variant passes; nothing for any other outcome, or when `rows` are not the
-// rows the search filtered. `lives` may be null: no cost per year then.
+// rows the search filtered. The cost per year is known where a row gives
+// its service life.
 std::optional<TAnswerDetails> AnswerDetails(const SearchOutcome& outcome,
                                             const SearchInputs& inputs, const SearchState& state,
-                                            const std::vector<TCatalogueRow>& rows,
-                                            const TServiceLifeTable* lives);
+                                            const std::vector<TCatalogueRow>& rows);
 
 // The same from the catalogue file the search ran on, its rows read once
 // more; nothing where the search ended before the filter or the rows cannot

@@ -232,6 +232,11 @@ SearchToolUsage ReadSearchToolOptions(const QStringList& arguments) {
         batch.SummaryPath = valueOf("summary").value_or(QString());
         if (parser.isSet(QStringLiteral("summary")) && batch.SummaryPath.isEmpty())
             return Error(ToolMessageText(TToolMessage::SummaryNeedsName));
+        // The plan is written after the answers: on the same file it would
+        // replace them.
+        if (!batch.SummaryPath.isEmpty() && !batch.OutputPath.isEmpty() &&
+            place(batch.SummaryPath) == place(batch.OutputPath))
+            return Error(ToolMessageText(TToolMessage::SummaryIsOut));
         batch.Jobs = QThread::idealThreadCount();
         if (const auto jobs = valueOf("jobs")) {
             bool ok = false;

@@ -78,6 +78,8 @@ const std::vector<TToolMessageText> Table = {
     {M::ExplainDirIsReportDir, "--explain-dir needs a directory other than --report-dir",
      "для --explain-dir нужна другая папка, чем для --report-dir"},
     {M::SummaryNeedsName, "--summary needs a file name", "для --summary нужно имя файла"},
+    {M::SummaryIsOut, "--summary needs a file other than --out",
+     "для --summary нужен другой файл, чем для --out"},
     {M::CannotRead, "cannot read \"%1\": %2", "не удалось прочитать «%1»: %2"},
     {M::CannotMakeReportDir, "cannot make the report folder \"%1\"",
      "не удалось создать папку отчетов «%1»"},

@@ -62,6 +62,7 @@ enum class TToolMessage {
     ExplainDirNeedsName,
     ExplainDirIsReportDir,
     SummaryNeedsName,
+    SummaryIsOut,
     // Running.
     CannotRead,             // %1: the path, %2: why (SystemErrorText)
     CannotMakeReportDir,    // %1: the folder

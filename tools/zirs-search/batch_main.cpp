@@ -130,7 +130,7 @@ private:
         answer.CatalogueFailed = outcome.Outcome.Kind == SearchOutcomeKind::DatabaseError;
         if (m_rows && outcome.State.CatalogueRan)
             outcome.Details =
-                AnswerDetails(outcome.Outcome, outcome.Inputs, outcome.State, *m_rows, nullptr);
+                AnswerDetails(outcome.Outcome, outcome.Inputs, outcome.State, *m_rows);
         if (!m_reports.Folder.isEmpty() && outcome.Outcome.Kind == SearchOutcomeKind::Result)
             answer.ReportFailed = !writeReport(row, outcome);
         if (!m_reports.ExplainFolder.isEmpty())
@@ -168,8 +168,7 @@ private:
             return true;
         std::optional<TSearchExplanation> explanation;
         if (m_rows)
-            explanation =
-                ExplainSearch(outcome.Outcome, outcome.Inputs, outcome.State, *m_rows, nullptr);
+            explanation = ExplainSearch(outcome.Outcome, outcome.Inputs, outcome.State, *m_rows);
         if (!explanation) {
             if (outcome.Outcome.Kind != SearchOutcomeKind::Result &&
                 outcome.Outcome.Text != QString::fromUtf8(NoVariantMessage))
@@ -242,6 +241,10 @@ public:
         m_changed.notify_all();
         return error;
     }
+
+    // The price level the catalogue's rows state, once start() has returned;
+    // empty when they state none or the table could not be read whole.
+    QString priceLevel() const { return m_rows ? CataloguePriceLevel(*m_rows) : QString(); }
 
     // Closes the queue and waits for every worker to end.
     void stop() {
@@ -480,7 +483,7 @@ int RunBatchMain(std::unique_ptr<QCoreApplication>& application, int& argc, char
         return 1;
     }
 
-    TSeasonPlanner planner;
+    TSeasonPlanner planner(workers.priceLevel());
     BatchSink sink(out, total, batch.SummaryPath.isEmpty() ? nullptr : &planner);
     if (batch.Format == BatchFormat::Csv)
         sink.write(BatchCsvHeader());

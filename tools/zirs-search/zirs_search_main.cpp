@@ -51,16 +51,22 @@ int RunSingleSearch(std::unique_ptr<QCoreApplication>& application, int& argc, c
     }
 
     SearchState state;
-    const SearchOutcome outcome = RunSearch(options.Inputs, options.CataloguePath, state);
+    const SearchOutcome outcome =
+        RunSearch(options.Inputs, options.CataloguePath, state, TCatalogueRowsKept::Yes);
     if (outcome.Kind == SearchOutcomeKind::DatabaseError) {
         PrintError(outcome.Text);
         return 1;
     }
 
-    // The catalogue's rows, read once more after the search, tell why the
-    // other variants are out and what each ranked one costs.
+    // The catalogue's rows, as the search's own read saw them, tell why the
+    // other variants are out and what each ranked one costs. Where that read
+    // kept none (an empty table, or one that does not read whole), the file
+    // is read once more, and the answer leaves the details out unless those
+    // rows are the ones the search filtered.
     std::optional<std::vector<TCatalogueRow>> rows;
-    if (state.CatalogueRan) {
+    if (state.CatalogueRan && !state.CatalogueRows.empty()) {
+        rows = state.CatalogueRows;
+    } else if (state.CatalogueRan) {
         auto read = ReadCatalogueRowsAt(options.CataloguePath);
         if (auto* ok = std::get_if<std::vector<TCatalogueRow>>(&read))
             rows = std::move(*ok);
@@ -71,7 +77,7 @@ int RunSingleSearch(std::unique_ptr<QCoreApplication>& application, int& argc, c
     std::optional<TSearchExplanation> explained;
     if (!options.ExplainPath.isEmpty()) {
         if (rows)
-            explained = ExplainSearch(outcome, options.Inputs, state, *rows, nullptr);
+            explained = ExplainSearch(outcome, options.Inputs, state, *rows);
         if (!explained) {
             PrintError(ToolMessageText(TToolMessage::NothingToExplain));
             return 1;
@@ -112,8 +118,7 @@ int RunSingleSearch(std::unique_ptr<QCoreApplication>& application, int& argc, c
         }
     }
 
-    const auto details =
-        rows ? AnswerDetails(outcome, options.Inputs, state, *rows, nullptr) : std::nullopt;
+    const auto details = rows ? AnswerDetails(outcome, options.Inputs, state, *rows) : std::nullopt;
     const QJsonObject answer = SearchAnswerJson(outcome, options.Inputs, state, options.PrintTables,
                                                 details ? &*details : nullptr);
     return PrintOut(QJsonDocument(answer).toJson(QJsonDocument::Indented), inputs);
