@@ -103,11 +103,7 @@ private:
 
     double Paragraph(double y, const QString& text, const QFont& font, bool draw,
                      int align = Qt::AlignLeft) {
-        const double height = C.WrappedHeight(text, font, Width);
-        if (draw)
-            C.Text(QRectF(Left, y, Width, height + 0.05), text, font,
-                   align | Qt::AlignTop | Qt::TextWordWrap);
-        return y + height;
+        return C.Paragraph(Left, y, Width, text, font, draw, align);
     }
 
     double LineHeight(const QString& line) const {

@@ -53,6 +53,17 @@ void TSheetCanvas::Text(const QRectF& box, const QString& text, const QFont& fon
     m_painter.restore();
 }
 
+double TSheetCanvas::Paragraph(double left, double top, double width, const QString& text,
+                               const QFont& font, bool draw, int align) {
+    const double height = WrappedHeight(text, font, width);
+    // The box a little taller than measured, so that rounding in the
+    // device's metrics never drops the last line.
+    if (draw)
+        Text(QRectF(left, top, width, height + 0.05), text, font,
+             align | Qt::AlignTop | Qt::TextWordWrap);
+    return top + height;
+}
+
 void TSheetCanvas::Fill(const QRectF& box, const QBrush& brush) {
     m_painter.fillRect(Device(box), brush);
 }

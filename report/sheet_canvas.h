@@ -31,6 +31,11 @@ public:
     // Draws `text` in the box (cm) with Qt's alignment and wrap flags.
     void Text(const QRectF& box, const QString& text, const QFont& font,
               int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+    // A paragraph wrapped into `width` cm with its top at `top`, drawn only
+    // when `draw` (a page is measured first, then drawn); returns where it
+    // ends.
+    double Paragraph(double left, double top, double width, const QString& text, const QFont& font,
+                     bool draw, int align = Qt::AlignLeft);
     void Fill(const QRectF& box, const QBrush& brush);
     // A rectangle's outline or a straight rule, `points` wide.
     void Frame(const QRectF& box, double points);
