@@ -47,6 +47,16 @@ ReadCatalogueRows(const TCatalogueTable& table) {
     return rows;
 }
 
+std::vector<const TCatalogueRow*> AdmittedRows(const std::vector<TCatalogueRow>& rows,
+                                               const TFilterParameters& parameters) {
+    std::vector<const TCatalogueRow*> admitted;
+    for (const TCatalogueRow& row : rows) {
+        if (PassesFilter(row.Bounds, parameters))
+            admitted.push_back(&row);
+    }
+    return admitted;
+}
+
 std::vector<TTechnologyVariant> AdmittedVariants(const std::vector<TCatalogueRow>& rows,
                                                  const TFilterParameters& parameters) {
     std::vector<TTechnologyVariant> admitted;

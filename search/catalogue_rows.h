@@ -33,6 +33,11 @@ ReadCatalogueRows(const TCatalogueTable& table);
 // or a real is its number, anything else none.
 std::optional<long double> BoundCell(const QVariant& cell);
 
+// The rows the filter admits, in catalogue order: the row behind each
+// variant the search got.
+std::vector<const TCatalogueRow*> AdmittedRows(const std::vector<TCatalogueRow>& rows,
+                                               const TFilterParameters& parameters);
+
 // The variants the filter query returns for these parameters, in catalogue
 // order: the same records, field for field.
 std::vector<TTechnologyVariant> AdmittedVariants(const std::vector<TCatalogueRow>& rows,

@@ -94,17 +94,6 @@ void AddCosts(TExplainedVariant& e, const TCatalogueRow& row, long double volume
     e.CostPerYear = CostPerServiceYear(row.Variant, e.ServiceLife);
 }
 
-// The rows the filter admits, in catalogue order: the row of each candidate.
-std::vector<const TCatalogueRow*> AdmittedRows(const std::vector<TCatalogueRow>& rows,
-                                               const TFilterParameters& parameters) {
-    std::vector<const TCatalogueRow*> admitted;
-    for (const TCatalogueRow& row : rows) {
-        if (PassesFilter(row.Bounds, parameters))
-            admitted.push_back(&row);
-    }
-    return admitted;
-}
-
 // Consecutive places with equal criterion values (equal read-back numbers,
 // the sort's own key) form a group.
 void MarkTies(TSearchExplanation& x) {

@@ -7,6 +7,9 @@
 #include "tests/support/catalogue_writer.h"
 #include "tests/support/hostile_catalogues.h"
 #include "tests/support/program_run.h"
+#include "tests/support/search_fields.h"
+#include "tools/search-tool/answer_details.h"
+#include "tools/search-tool/catalogue_in_memory.h"
 #include "tools/search-tool/request_fields.h"
 #include "tools/search-tool/search_json.h"
 
@@ -279,6 +282,35 @@ private slots:
                  QJsonDocument(answer.value("rejected_variants").toArray())
                      .toJson(QJsonDocument::Compact));
         QCOMPARE(RejectedVariantsJsonText({}), QByteArray("[]"));
+    }
+
+    // Reasons and costs are told only from the rows the search filtered: a
+    // row missing or two rows swapped (the file changed between two reads)
+    // leave the details out rather than tell another catalogue's.
+    void detailsOnlyFromTheRowsTheSearchFiltered() {
+        const QString catalogue = QStringLiteral(ZIRS_BUILT_CATALOGUE);
+        SearchInputs in = WideOpenInputs();
+        SearchState state;
+        const SearchOutcome outcome = RunSearch(in, catalogue, state);
+        QCOMPARE(outcome.Kind, SearchOutcomeKind::Result);
+        auto read = ReadCatalogueRowsAt(catalogue);
+        QVERIFY(std::holds_alternative<std::vector<TCatalogueRow>>(read));
+        const std::vector<TCatalogueRow> rows = std::get<std::vector<TCatalogueRow>>(read);
+        QVERIFY(AnswerDetails(outcome, in, state, rows).has_value());
+        // The first two rows the search admitted.
+        std::vector<std::size_t> admitted;
+        for (std::size_t i = 0; i < rows.size() && admitted.size() < 2; ++i) {
+            if (rows[i].Variant.Name == state.Catalogue.Variants[admitted.size()].Name)
+                admitted.push_back(i);
+        }
+        QCOMPARE(admitted.size(), std::size_t(2));
+
+        std::vector<TCatalogueRow> missing = rows;
+        missing.erase(missing.begin() + std::ptrdiff_t(admitted[0]));
+        QVERIFY(!AnswerDetails(outcome, in, state, missing).has_value());
+        std::vector<TCatalogueRow> swapped = rows;
+        std::swap(swapped[admitted[0]], swapped[admitted[1]]);
+        QVERIFY(!AnswerDetails(outcome, in, state, swapped).has_value());
     }
 
     void jsonLinesRowErrorsNeverStopTheBatch() {

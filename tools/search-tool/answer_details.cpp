@@ -7,32 +7,17 @@
 #include "search/search_request.h"
 #include "tools/search-tool/catalogue_in_memory.h"
 
+#include <algorithm>
+
 namespace {
 
 // The rows the filter admits are, in order, the variants the search got.
-bool RowsAgree(const std::vector<TCatalogueRow>& rows, const TFilterParameters& parameters,
+bool RowsAgree(const std::vector<const TCatalogueRow*>& admittedRows,
                const std::vector<TTechnologyVariant>& admitted) {
-    std::size_t next = 0;
-    for (const TCatalogueRow& row : rows) {
-        if (!PassesFilter(row.Bounds, parameters))
-            continue;
-        if (next == admitted.size() || admitted[next].Name != row.Variant.Name)
-            return false;
-        ++next;
-    }
-    return next == admitted.size();
-}
-
-// The admitted rows in the order the search got their variants (RowsAgree
-// has checked that they are the same records).
-std::vector<const TCatalogueRow*> AdmittedRows(const std::vector<TCatalogueRow>& rows,
-                                               const TFilterParameters& parameters) {
-    std::vector<const TCatalogueRow*> admitted;
-    for (const TCatalogueRow& row : rows) {
-        if (PassesFilter(row.Bounds, parameters))
-            admitted.push_back(&row);
-    }
-    return admitted;
+    return std::equal(admittedRows.begin(), admittedRows.end(), admitted.begin(), admitted.end(),
+                      [](const TCatalogueRow* row, const TTechnologyVariant& variant) {
+                          return row->Variant.Name == variant.Name;
+                      });
 }
 
 TPlaceCost CostOf(const TCatalogueRow& row, long double volume) {
@@ -59,9 +44,9 @@ const TCatalogueRow* RowNamed(const std::vector<const TCatalogueRow*>& admitted,
 
 std::vector<TPlaceCost> PlaceCosts(const SearchOutcome& outcome, const SearchInputs& inputs,
                                    const SearchState& state, const std::vector<TCatalogueRow>& rows,
-                                   const TFilterParameters& parameters, long double volume) {
+                                   const std::vector<const TCatalogueRow*>& admitted,
+                                   long double volume) {
     const TSearchResult& result = *state.Result;
-    const std::vector<const TCatalogueRow*> admitted = AdmittedRows(rows, parameters);
     std::vector<TPlaceCost> places;
     if (result.Kind == TResultKind::Single) {
         places.push_back(CostOf(*admitted.front(), volume));
@@ -105,7 +90,8 @@ std::optional<TAnswerDetails> AnswerDetails(const SearchOutcome& outcome,
     if (!request)
         return std::nullopt;
     const TFilterParameters parameters = BindFilterParameters(*request);
-    if (!RowsAgree(rows, parameters, state.Catalogue.Variants))
+    const std::vector<const TCatalogueRow*> admitted = AdmittedRows(rows, parameters);
+    if (!RowsAgree(admitted, state.Catalogue.Variants))
         return std::nullopt;
 
     TAnswerDetails details;
@@ -114,8 +100,7 @@ std::optional<TAnswerDetails> AnswerDetails(const SearchOutcome& outcome,
     if (noVariant)
         details.Nearest = NearestVariants(rows, parameters);
     else
-        details.Places =
-            PlaceCosts(outcome, inputs, state, rows, parameters, request->RepairVolume);
+        details.Places = PlaceCosts(outcome, inputs, state, rows, admitted, request->RepairVolume);
     return details;
 }
 
