@@ -162,20 +162,6 @@ double LeftOf(const PdfPages& page, const QString& text) {
     return -1;
 }
 
-// Three variants alike in every criterion, a fourth worse in cost and rain:
-// the three share the first place.
-QList<QVariantMap> TiedCatalogue() {
-    QList<QVariantMap> rows;
-    for (const char* name : {"Альфа", "Бета", "Гамма", "Дельта"}) {
-        QVariantMap row = PermissiveRow(QString::fromUtf8(name));
-        const bool worse = QString::fromUtf8(name) == QStringLiteral("Дельта");
-        row[CriterionColumn(TCriterionKind::Internal, 0).Name] = worse ? 900 : 300;
-        row[CriterionColumn(TCriterionKind::External, 0).Name] = worse ? 8 : 3;
-        rows << row;
-    }
-    return rows;
-}
-
 SearchInputs FullSearch(const QString& fields, const char* conditions) {
     SearchInputs in = WindowInputs(FullGroup, fields, conditions);
     in.Address = QStringLiteral("Москва, ул. Строителей, 12");
@@ -285,7 +271,7 @@ void ExplanationPageTest::rankedPage() {
 void ExplanationPageTest::threeWayTieIsMarked() {
     QTemporaryDir dir;
     const QString catalogue = dir.filePath(QStringLiteral("tied.mdb"));
-    QVERIFY(WriteCatalogue(catalogue, TiedCatalogue()));
+    QVERIFY(WriteCatalogue(catalogue, ThreeWayTieRows()));
     const Explained e = Explain(catalogue, FullSearch("2|300|10|3000|5|35", "111"));
     QVERIFY(e.Explanation);
     const TSearchExplanation& x = *e.Explanation;
@@ -399,7 +385,7 @@ void ExplanationPageTest::crowdedPageStaysOnePage() {
 void ExplanationPageTest::svgIsTheSamePage() {
     QTemporaryDir dir;
     const QString catalogue = dir.filePath(QStringLiteral("tied.mdb"));
-    QVERIFY(WriteCatalogue(catalogue, TiedCatalogue()));
+    QVERIFY(WriteCatalogue(catalogue, ThreeWayTieRows()));
     const Explained e = Explain(catalogue, FullSearch("2|300|10|3000|5|35", "111"));
     const QByteArray svg = Draw(*e.Explanation, TSheetFormat::Svg, QStringLiteral("tied.svg"));
     QXmlStreamReader reader(svg);

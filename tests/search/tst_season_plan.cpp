@@ -4,7 +4,6 @@
 // the first place three ways, a roof without a variant names what keeps the
 // variants out, a message is a row error).
 
-#include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_table.h"
 #include "search/season_plan.h"
 #include "tests/support/catalogue_writer.h"
@@ -144,17 +143,9 @@ void SeasonPlanTest::errorKindsAreBounded() {
 void SeasonPlanTest::entriesFromSearches() {
     // Three variants alike in everything, a fourth worse: all three share
     // the first place, each with its own cost.
-    QList<QVariantMap> rows;
-    for (const char* name : {"Альфа", "Бета", "Гамма", "Дельта"}) {
-        QVariantMap row = PermissiveRow(QString::fromUtf8(name));
-        const bool worse = QString::fromUtf8(name) == QStringLiteral("Дельта");
-        row[CriterionColumn(TCriterionKind::Internal, 0).Name] = worse ? 900 : 300;
-        row[CriterionColumn(TCriterionKind::External, 0).Name] = worse ? 8 : 3;
-        rows << row;
-    }
     QTemporaryDir dir;
     const QString tied = dir.filePath(QStringLiteral("tied.mdb"));
-    QVERIFY(WriteCatalogue(tied, rows));
+    QVERIFY(WriteCatalogue(tied, ThreeWayTieRows()));
     const TRoofPlanEntry shared =
         Searched(tied, WindowInputs(FullGroup, "2|300|10|3000|5|35", "111"));
     QCOMPARE(int(shared.Status), int(TRoofPlanStatus::Ranked));

@@ -52,6 +52,18 @@ QVariantMap PermissiveRow(const QString& name) {
     return row;
 }
 
+QList<QVariantMap> ThreeWayTieRows() {
+    QList<QVariantMap> rows;
+    for (const char* name : {"Альфа", "Бета", "Гамма", "Дельта"}) {
+        QVariantMap row = PermissiveRow(QString::fromUtf8(name));
+        const bool worse = QString::fromUtf8(name) == QStringLiteral("Дельта");
+        row[CriterionColumn(TCriterionKind::Internal, 0).Name] = worse ? 900 : 300;
+        row[CriterionColumn(TCriterionKind::External, 0).Name] = worse ? 8 : 3;
+        rows << row;
+    }
+    return rows;
+}
+
 TFilterParameters WideOpenParameters() {
     TFilterParameters p;
     p.k = p.s = 0.0;

@@ -16,6 +16,10 @@ const QStringList& CatalogueColumnNames();
 // cells they are about. A null QVariant is an empty cell.
 QVariantMap PermissiveRow(const QString& name);
 
+// Four permissive rows, "Альфа", "Бета", "Гамма" alike in every criterion
+// and "Дельта" worse in cost and rain: the first three share the first place.
+QList<QVariantMap> ThreeWayTieRows();
+
 // Parameters under which PermissiveRow passes every comparison.
 TFilterParameters WideOpenParameters();
 
